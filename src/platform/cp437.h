@@ -1,0 +1,16 @@
+// Code page 437 as the PC text screen draws it: every byte 0x00-0xFF has a glyph.
+#pragma once
+
+#include <cstdint>
+
+namespace quorvane {
+
+// The Unicode code point of the glyph the PC shows for byte b: 0x00 a blank, 0x01-0x1F and 0x7F
+// the PC symbols, 0x80-0xFF the accented letters, lines and shades, 0xFF a no-break space.
+char32_t Cp437ToUnicode(std::uint8_t b);
+
+// The code page 437 byte of a code point, or -1 when code page 437 has no such character.
+// Used for typed characters, so control code points map to -1.
+int UnicodeToCp437(char32_t cp);
+
+}  // namespace quorvane

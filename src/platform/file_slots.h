@@ -1,0 +1,82 @@
+// Open files held in numbered slots, as the DOS file services held them: record files (fixed-length
+// records, read and written by number), output files and text files. File names are resolved in
+// one folder, regardless of letter case: an exact match wins, otherwise an existing file whose name
+// differs only in case is used; a new file gets the name as given.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace quorvane {
+
+class FileSlots {
+ public:
+  static constexpr int kSlotCount = 16;  // slots 1..15 are usable
+
+  // Names are resolved in `folder`; an empty path means the current folder.
+  explicit FileSlots(std::filesystem::path folder = {});
+  ~FileSlots();
+  FileSlots(const FileSlots&) = delete;
+  FileSlots& operator=(const FileSlots&) = delete;
+
+  // The path a name resolves to (the case-insensitive lookup above).
+  std::filesystem::path resolve(std::string_view name) const;
+
+  // Record files: opened for reading and writing. With createIfMissing a missing file is created
+  // empty. Returns false (and sets lastError) when the file cannot be opened; the slot stays closed.
+  bool openRecordFile(int slot, std::string_view name, int recordLength, bool createIfMissing);
+  // Reads record n (1-based) into `record`. A read past the last record returns false and sets the
+  // end-of-file state; a last record shorter than the record length is padded with blanks. Reads may
+  // be served from a buffer, which writes keep up to date.
+  bool readRecord(int slot, std::int64_t n, std::string& record);
+  // Writes `bytes` into record n from byte `offset` of the record, straight to the file. Only those
+  // bytes change. Writing never extends a file unless the caller passes `allowExtend`.
+  bool writeRecord(int slot, std::int64_t n, std::string_view bytes, int offset = 0,
+                   bool allowExtend = false);
+  bool atEnd(int slot) const;
+  void clearEnd(int slot);
+  // Number of whole or partial records.
+  std::int64_t recordCount(int slot) const;
+
+  // Output files: created, or emptied when they exist. Writes are buffered and reach the file at
+  // the latest on seek, flush or close; a failure shows in the result of the call that hits it.
+  bool openOutputFile(int slot, std::string_view name);
+  bool write(int slot, std::string_view bytes);
+  bool seek(int slot, std::int64_t offset);  // next write goes to this byte offset
+  bool flush(int slot);
+
+  // Text files, read line by line (CR LF or LF; the line ending is not returned).
+  bool openTextFile(int slot, std::string_view name);
+  bool readTextLine(int slot, std::string& line);  // false at the end
+
+  // Length in bytes of the open file, -1 when the slot is not open.
+  std::int64_t length(int slot) const;
+  bool isOpen(int slot) const;
+  int firstFreeSlot() const;  // 0 when none is free
+  // True when `name` resolves to the same file as the one open in `slot`.
+  bool isSameFile(int slot, std::string_view name) const;
+  // Closes one slot (flushing an output file); closing a slot that is not open does nothing.
+  // Returns false when the final flush failed.
+  bool close(int slot);
+  // Closes every open slot; false when any close failed.
+  bool closeAll();
+  // Deletes the file the name resolves to.
+  bool remove(std::string_view name);
+
+  // The reason of the last failed call.
+  std::error_code lastError() const { return lastError_; }
+
+ private:
+  struct OpenFile;
+  OpenFile* file(int slot) const;
+
+  std::filesystem::path folder_;
+  std::unique_ptr<OpenFile> slots_[kSlotCount];
+  std::error_code lastError_;
+};
+
+}  // namespace quorvane
