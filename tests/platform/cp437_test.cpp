@@ -1,0 +1,50 @@
+// The code page 437 glyph table: spot checks across every region and the round trip.
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace quorvane {
+namespace {
+
+struct Glyph {
+  int byte;
+  char32_t cp;
+};
+
+TEST(Cp437, GlyphSpotChecks) {
+  const Glyph cases[] = {
+      {0x00, U'\u0020'}, {0x01, U'\u263A'}, {0x07, U'\u2022'}, {0x0D, U'\u266A'}, {0x14, U'\u00B6'},
+      {0x15, U'\u00A7'}, {0x1B, U'\u2190'}, {0x1F, U'\u25BC'}, {0x20, U' '},      {0x41, U'A'},
+      {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9E, U'\u20A7'}, {0xA9, U'\u2310'},
+      {0xB0, U'\u2591'}, {0xB3, U'\u2502'}, {0xB5, U'\u2561'}, {0xBA, U'\u2551'}, {0xBB, U'\u2557'},
+      {0xBC, U'\u255D'}, {0xC4, U'\u2500'}, {0xC6, U'\u255E'}, {0xC8, U'\u255A'}, {0xC9, U'\u2554'},
+      {0xCD, U'\u2550'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'}, {0xF9, U'\u2219'},
+      {0xFA, U'\u00B7'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
+  };
+  for (const auto& g : cases) {
+    EXPECT_EQ(Cp437ToUnicode(static_cast<std::uint8_t>(g.byte)), g.cp) << "byte " << g.byte;
+  }
+}
+
+TEST(Cp437, EveryByteRoundTripsExceptTheBlankZero) {
+  std::set<char32_t> seen;
+  for (int b = 1; b < 256; ++b) {
+    const char32_t cp = Cp437ToUnicode(static_cast<std::uint8_t>(b));
+    EXPECT_TRUE(seen.insert(cp).second) << "duplicate glyph for byte " << b;
+    EXPECT_EQ(UnicodeToCp437(cp), b) << "byte " << b;
+  }
+  EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(0)), 0x20);
+}
+
+TEST(Cp437, ReverseLookupRefusesControlsAndUnknowns) {
+  for (char32_t cp : {U'\0', U'\t', U'\r', U'\x1b', U'\x1f', U'\x7f', U'\x80', U'\x9f', U'\u20AC',
+                      U'\u00C0', U'\U0001F600'}) {
+    EXPECT_EQ(UnicodeToCp437(cp), -1) << "code point " << static_cast<unsigned>(cp);
+  }
+  for (char32_t cp = 0x20; cp < 0x7F; ++cp) EXPECT_EQ(UnicodeToCp437(cp), static_cast<int>(cp));
+}
+
+}  // namespace
+}  // namespace quorvane
