@@ -1,0 +1,149 @@
+// Runs the real program in a pseudo-terminal and mirrors everything it writes into a libvterm
+// screen, so tests can press keys the way a terminal sends them and read back what a person sees.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace qv_e2e {
+
+using namespace std::chrono_literals;
+
+// The bytes an xterm in keypad-transmit mode sends for each key. Send each in one write.
+namespace keys {
+inline constexpr std::string_view kUp = "\x1bOA";
+inline constexpr std::string_view kDown = "\x1bOB";
+inline constexpr std::string_view kRight = "\x1bOC";
+inline constexpr std::string_view kLeft = "\x1bOD";
+inline constexpr std::string_view kHome = "\x1bOH";
+inline constexpr std::string_view kEnd = "\x1bOF";
+inline constexpr std::string_view kF1 = "\x1bOP";
+inline constexpr std::string_view kShiftTab = "\x1b[Z";
+inline constexpr std::string_view kIns = "\x1b[2~";
+inline constexpr std::string_view kDel = "\x1b[3~";
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kTab = "\t";
+inline constexpr std::string_view kBackspace = "\x7f";
+// A lone ESC only counts as the Esc key after a pause: use TerminalSession::pressEsc.
+inline constexpr std::string_view kEsc = "\x1b";
+}  // namespace keys
+
+// How to start the program.
+struct SessionOptions {
+  std::filesystem::path workDir;  // the folder the program runs in (must exist)
+  int rows = 25;
+  int cols = 80;
+  std::string term = "xterm-256color";
+  std::string lang = "C.UTF-8";
+  // Further variables, applied last (so they can override the ones above).
+  std::vector<std::pair<std::string, std::string>> env;
+  std::string binary = QUORVANE_BINARY;
+};
+
+// One cell as the emulator holds it. Colours are terminal colour indices (0 black, 1 red, 2 green,
+// 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white, 8-15 the bright ones); a bold base colour counts
+// as its bright form, as 8-colour terminals show it; -1 is the terminal's default colour.
+struct CellView {
+  std::string text;  // UTF-8; " " for an erased cell
+  int fg = -1;
+  int bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+};
+
+class TerminalSession {
+ public:
+  explicit TerminalSession(SessionOptions options);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Writes bytes to the program in one write().
+  void send(std::string_view bytes);
+  // Sends a key and waits for the screen to settle.
+  void press(std::string_view key);
+  // Sends a lone ESC, pauses longer than the program's ESC delay, and waits for the screen.
+  void pressEsc();
+
+  // Reads output until none has come for `quiet`, or the program has ended. False when output was
+  // still flowing at `timeout`.
+  bool settle(std::chrono::milliseconds quiet = 60ms, std::chrono::milliseconds timeout = 5s);
+  // Reads output until `text` shows anywhere on the screen; false at the timeout.
+  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
+
+  // Screen contents, rows and columns counted from 1.
+  CellView cell(int row, int col) const;
+  std::string text(int row, int col, int length) const;
+  std::string rowText(int row) const;
+  bool screenContains(std::string_view text) const;
+  std::string dump() const;  // the whole screen, one line per row, for failure messages
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  bool altScreen() const { return altScreen_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  std::pair<int, int> cursor() const;  // 1-based row and column
+
+  // Total bytes the program has written so far.
+  std::size_t bytesReceived() const { return bytesReceived_; }
+
+  // Changes the terminal size, as a window manager does: the program gets SIGWINCH.
+  void resize(int rows, int cols);
+  void signal(int sig);
+  // Waits for the program to end, reading its output meanwhile. Returns its exit code, -signal
+  // when a signal killed it, or kTimedOut.
+  int waitExit(std::chrono::milliseconds timeout = 5s);
+  bool exited() const { return exited_; }
+  pid_t pid() const { return pid_; }
+
+  static constexpr int kTimedOut = -1000;
+
+ private:
+  // Reads what is there within `wait`; returns the number of bytes read (0 on silence or end).
+  std::size_t pump(std::chrono::milliseconds wait);
+  friend struct SessionCallbacks;
+
+  int rows_;
+  int cols_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  bool eof_ = false;
+  int exitStatus_ = kTimedOut;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  bool altScreen_ = false;
+  bool cursorVisible_ = true;
+  std::size_t bytesReceived_ = 0;
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Writes a file inside the folder; `executable` sets the execute bits.
+  std::filesystem::path write(const std::string& name, std::string_view contents,
+                              bool executable = false) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The colour indices of the PC colours 0-15 (PC blue is terminal blue 4, PC brown is yellow 3...).
+int TerminalColourOf(int pcColour);
+
+}  // namespace qv_e2e
