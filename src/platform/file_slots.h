@@ -13,6 +13,10 @@
 
 namespace quorvane {
 
+// The path `name` resolves to in `folder` (empty: the current folder) under the lookup above. A
+// name with a folder part resolves its last component in that folder.
+std::filesystem::path ResolveFileName(const std::filesystem::path& folder, std::string_view name);
+
 class FileSlots {
  public:
   static constexpr int kSlotCount = 16;  // slots 1..15 are usable
@@ -27,11 +31,12 @@ class FileSlots {
   std::filesystem::path resolve(std::string_view name) const;
 
   // Record files: opened for reading and writing. With createIfMissing a missing file is created
-  // empty. Returns false (and sets lastError) when the file cannot be opened; the slot stays closed.
+  // empty. Returns false (and sets lastError) when the file cannot be opened; the slot stays
+  // closed.
   bool openRecordFile(int slot, std::string_view name, int recordLength, bool createIfMissing);
   // Reads record n (1-based) into `record`. A read past the last record returns false and sets the
-  // end-of-file state; a last record shorter than the record length is padded with blanks. Reads may
-  // be served from a buffer, which writes keep up to date.
+  // end-of-file state; a last record shorter than the record length is padded with blanks. Reads
+  // may be served from a buffer, which writes keep up to date.
   bool readRecord(int slot, std::int64_t n, std::string& record);
   // Writes `bytes` into record n from byte `offset` of the record, straight to the file. Only those
   // bytes change. Writing never extends a file unless the caller passes `allowExtend`.
@@ -49,7 +54,8 @@ class FileSlots {
   bool seek(int slot, std::int64_t offset);  // next write goes to this byte offset
   bool flush(int slot);
 
-  // Text files, read line by line (CR LF or LF; the line ending is not returned).
+  // Text files, read line by line. A line ends at CR LF, LF or a CR alone; the line ending is not
+  // returned.
   bool openTextFile(int slot, std::string_view name);
   bool readTextLine(int slot, std::string& line);  // false at the end
 

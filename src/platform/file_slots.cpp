@@ -1,0 +1,496 @@
+// Numbered file slots over POSIX file descriptors: record files with a read-ahead buffer and
+// direct writes, buffered output files, and line-by-line text files.
+#include "platform/file_slots.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace quorvane {
+namespace {
+
+// Read-ahead for record files: large enough that walking a report record by record costs about
+// one system call per 64 KiB, like a plain sequential read.
+constexpr std::size_t kReadAhead = 64 * 1024;
+// Output is collected up to this size before it is written.
+constexpr std::size_t kOutputBuffer = 64 * 1024;
+constexpr std::size_t kTextChunk = 16 * 1024;
+
+std::error_code LastSystemError() {
+  return {errno, std::generic_category()};
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// Writes all of `bytes` at the descriptor's current position, retrying short writes.
+bool WriteAll(int fd, const char* bytes, std::size_t size, std::error_code& error) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, bytes, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = LastSystemError();
+      return false;
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool PwriteAll(int fd, const char* bytes, std::size_t size, off_t at, std::error_code& error) {
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd, bytes, size, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = LastSystemError();
+      return false;
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+    at += n;
+  }
+  return true;
+}
+
+// Reads up to `size` bytes at `at`; fewer only at the end of the file. -1 on failure.
+ssize_t PreadFull(int fd, char* into, std::size_t size, off_t at) {
+  std::size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::pread(fd, into + got, size - got, at + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// Opens a descriptor (never inherited by a launched program); on failure records the reason.
+int OpenDescriptor(const std::filesystem::path& path, int flags, std::error_code& error) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) error = LastSystemError();
+  return fd;
+}
+
+}  // namespace
+
+std::filesystem::path ResolveFileName(const std::filesystem::path& folder, std::string_view name) {
+  namespace fs = std::filesystem;
+  fs::path given{std::string(name)};
+  fs::path dir = folder / given.parent_path();
+  fs::path leaf = given.filename();
+  fs::path exact = dir / leaf;
+  std::error_code ec;
+  if (leaf.empty() || fs::symlink_status(exact, ec).type() != fs::file_type::not_found) {
+    return exact;
+  }
+  // No exact entry: take an entry that differs only in letter case. When several do, the
+  // smallest name wins, so the choice does not depend on the directory's order.
+  std::string wanted = leaf.string();
+  std::string best;
+  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string candidate = it->path().filename().string();
+    if (EqualIgnoringAsciiCase(candidate, wanted) && (best.empty() || candidate < best)) {
+      best = std::move(candidate);
+    }
+  }
+  return best.empty() ? exact : dir / best;
+}
+
+struct FileSlots::OpenFile {
+  enum class Kind { kRecord, kOutput, kText };
+
+  OpenFile(Kind k, int descriptor) : kind(k), fd(descriptor) {}
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  Kind kind;
+  int fd;
+
+  // Record files.
+  int recordLength = 0;
+  bool atEnd = false;
+  std::vector<char> readAhead;  // bytes of the file from offset bufferStart
+  std::int64_t bufferStart = 0;
+  std::size_t bufferLength = 0;
+
+  // Output files: `pending` goes to the file at `writePosition`. A failed write is remembered so
+  // that every later write, flush and close reports it too: the file is known to be incomplete.
+  std::string pending;
+  std::int64_t writePosition = 0;
+  std::error_code failure;
+
+  // Text files.
+  std::string text;
+  std::size_t textPosition = 0;
+  bool textEnd = false;
+
+  bool flushOutput() {
+    if (failure) return false;
+    if (pending.empty()) return true;
+    bool ok = WriteAll(fd, pending.data(), pending.size(), failure);
+    if (ok) writePosition += static_cast<std::int64_t>(pending.size());
+    pending.clear();
+    return ok;
+  }
+};
+
+FileSlots::FileSlots(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+FileSlots::~FileSlots() {
+  closeAll();
+}
+
+std::filesystem::path FileSlots::resolve(std::string_view name) const {
+  return ResolveFileName(folder_, name);
+}
+
+FileSlots::OpenFile* FileSlots::file(int slot) const {
+  if (slot < 1 || slot >= kSlotCount) return nullptr;
+  return slots_[slot].get();
+}
+
+bool FileSlots::isOpen(int slot) const {
+  return file(slot) != nullptr;
+}
+
+int FileSlots::firstFreeSlot() const {
+  for (int slot = 1; slot < kSlotCount; ++slot) {
+    if (!slots_[slot]) return slot;
+  }
+  return 0;
+}
+
+bool FileSlots::openRecordFile(int slot, std::string_view name, int recordLength,
+                               bool createIfMissing) {
+  if (slot < 1 || slot >= kSlotCount || recordLength < 1) {
+    lastError_ = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  if (slots_[slot]) {  // as DOS refused a file number already in use
+    lastError_ = std::make_error_code(std::errc::device_or_resource_busy);
+    return false;
+  }
+  int fd = OpenDescriptor(resolve(name), O_RDWR | (createIfMissing ? O_CREAT : 0), lastError_);
+  if (fd < 0) return false;
+  auto opened = std::make_unique<OpenFile>(OpenFile::Kind::kRecord, fd);
+  opened->recordLength = recordLength;
+  opened->readAhead.resize(std::max<std::size_t>(kReadAhead, recordLength));
+  slots_[slot] = std::move(opened);
+  return true;
+}
+
+bool FileSlots::readRecord(int slot, std::int64_t n, std::string& record) {
+  OpenFile* f = file(slot);
+  if (!f || f->kind != OpenFile::Kind::kRecord) {
+    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  if (n < 1) {
+    lastError_ = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  const std::size_t length = static_cast<std::size_t>(f->recordLength);
+  const std::int64_t offset = (n - 1) * f->recordLength;
+  const std::int64_t bufferEnd = f->bufferStart + static_cast<std::int64_t>(f->bufferLength);
+  if (offset < f->bufferStart || offset + f->recordLength > bufferEnd) {
+    ssize_t got = PreadFull(f->fd, f->readAhead.data(), f->readAhead.size(), offset);
+    if (got < 0) {
+      lastError_ = LastSystemError();
+      f->bufferLength = 0;
+      return false;
+    }
+    f->bufferStart = offset;
+    f->bufferLength = static_cast<std::size_t>(got);
+  }
+  const std::size_t from = static_cast<std::size_t>(offset - f->bufferStart);
+  const std::size_t available = f->bufferLength > from ? f->bufferLength - from : 0;
+  if (available == 0) {
+    f->atEnd = true;
+    return false;
+  }
+  // A short last record reads padded with blanks.
+  const std::size_t take = std::min(available, length);
+  record.assign(f->readAhead.data() + from, take);
+  record.resize(length, ' ');
+  return true;
+}
+
+bool FileSlots::writeRecord(int slot, std::int64_t n, std::string_view bytes, int offset,
+                            bool allowExtend) {
+  OpenFile* f = file(slot);
+  if (!f || f->kind != OpenFile::Kind::kRecord) {
+    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  if (n < 1 || offset < 0 ||
+      static_cast<std::int64_t>(offset) + static_cast<std::int64_t>(bytes.size()) >
+          f->recordLength) {
+    lastError_ = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  if (bytes.empty()) return true;
+  const std::int64_t at = (n - 1) * f->recordLength + offset;
+  const std::int64_t end = at + static_cast<std::int64_t>(bytes.size());
+  if (!allowExtend) {
+    struct stat st {};
+    if (::fstat(f->fd, &st) != 0) {
+      lastError_ = LastSystemError();
+      return false;
+    }
+    // The report must never grow: a write that would reach past its end is refused whole.
+    if (end > st.st_size) {
+      lastError_ = std::make_error_code(std::errc::file_too_large);
+      return false;
+    }
+  }
+  if (!PwriteAll(f->fd, bytes.data(), bytes.size(), at, lastError_)) {
+    f->bufferLength = 0;  // the file may hold part of the write: read it afresh
+    return false;
+  }
+  // Keep the read-ahead in step with the file.
+  const std::int64_t bufferEnd = f->bufferStart + static_cast<std::int64_t>(f->bufferLength);
+  const std::int64_t overlapFrom = std::max(at, f->bufferStart);
+  const std::int64_t overlapTo = std::min(end, bufferEnd);
+  if (overlapFrom < overlapTo) {
+    std::memcpy(f->readAhead.data() + (overlapFrom - f->bufferStart),
+                bytes.data() + (overlapFrom - at),
+                static_cast<std::size_t>(overlapTo - overlapFrom));
+  }
+  return true;
+}
+
+bool FileSlots::atEnd(int slot) const {
+  const OpenFile* f = file(slot);
+  return f && f->atEnd;
+}
+
+void FileSlots::clearEnd(int slot) {
+  if (OpenFile* f = file(slot)) f->atEnd = false;
+}
+
+std::int64_t FileSlots::recordCount(int slot) const {
+  const OpenFile* f = file(slot);
+  if (!f || f->kind != OpenFile::Kind::kRecord) return 0;
+  std::int64_t bytes = length(slot);
+  return bytes <= 0 ? 0 : (bytes + f->recordLength - 1) / f->recordLength;
+}
+
+bool FileSlots::openOutputFile(int slot, std::string_view name) {
+  if (slot < 1 || slot >= kSlotCount) {
+    lastError_ = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  if (slots_[slot]) {
+    lastError_ = std::make_error_code(std::errc::device_or_resource_busy);
+    return false;
+  }
+  int fd = OpenDescriptor(resolve(name), O_WRONLY | O_CREAT | O_TRUNC, lastError_);
+  if (fd < 0) return false;
+  slots_[slot] = std::make_unique<OpenFile>(OpenFile::Kind::kOutput, fd);
+  return true;
+}
+
+bool FileSlots::write(int slot, std::string_view bytes) {
+  OpenFile* f = file(slot);
+  if (!f || f->kind != OpenFile::Kind::kOutput) {
+    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  if (f->failure) {
+    lastError_ = f->failure;
+    return false;
+  }
+  f->pending.append(bytes);
+  if (f->pending.size() >= kOutputBuffer && !f->flushOutput()) {
+    lastError_ = f->failure;
+    return false;
+  }
+  return true;
+}
+
+bool FileSlots::seek(int slot, std::int64_t offset) {
+  OpenFile* f = file(slot);
+  if (!f || f->kind != OpenFile::Kind::kOutput) {
+    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  if (offset < 0) {
+    lastError_ = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  if (!f->flushOutput()) {
+    lastError_ = f->failure;
+    return false;
+  }
+  if (::lseek(f->fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    lastError_ = LastSystemError();
+    return false;
+  }
+  f->writePosition = offset;
+  return true;
+}
+
+bool FileSlots::flush(int slot) {
+  OpenFile* f = file(slot);
+  if (!f) {
+    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  if (f->kind != OpenFile::Kind::kOutput) return true;  // nothing is held back for other kinds
+  if (!f->flushOutput()) {
+    lastError_ = f->failure;
+    return false;
+  }
+  return true;
+}
+
+bool FileSlots::openTextFile(int slot, std::string_view name) {
+  if (slot < 1 || slot >= kSlotCount) {
+    lastError_ = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  if (slots_[slot]) {
+    lastError_ = std::make_error_code(std::errc::device_or_resource_busy);
+    return false;
+  }
+  int fd = OpenDescriptor(resolve(name), O_RDONLY, lastError_);
+  if (fd < 0) return false;
+  slots_[slot] = std::make_unique<OpenFile>(OpenFile::Kind::kText, fd);
+  return true;
+}
+
+bool FileSlots::readTextLine(int slot, std::string& line) {
+  OpenFile* f = file(slot);
+  if (!f || f->kind != OpenFile::Kind::kText) {
+    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  // Reads more of the file behind what is not consumed yet; false on a read error.
+  auto fill = [&]() {
+    f->text.erase(0, f->textPosition);
+    f->textPosition = 0;
+    const std::size_t old = f->text.size();
+    f->text.resize(old + kTextChunk);
+    ssize_t n;
+    do {
+      n = ::read(f->fd, f->text.data() + old, kTextChunk);
+    } while (n < 0 && errno == EINTR);
+    f->text.resize(old + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0) {
+      lastError_ = LastSystemError();
+      return false;
+    }
+    if (n == 0) f->textEnd = true;
+    return true;
+  };
+  line.clear();
+  bool any = false;  // whether this call has taken any byte, so a last unterminated line counts
+  for (;;) {
+    if (f->textPosition >= f->text.size()) {
+      if (f->textEnd) return any;
+      if (!fill()) return false;
+      continue;
+    }
+    // A line ends at CR, at LF, or at CR LF.
+    const std::size_t stop = f->text.find_first_of("\r\n", f->textPosition);
+    if (stop == std::string::npos) {
+      line.append(f->text, f->textPosition);
+      f->textPosition = f->text.size();
+      any = true;
+      continue;
+    }
+    line.append(f->text, f->textPosition, stop - f->textPosition);
+    f->textPosition = stop;
+    any = true;
+    if (f->text[stop] == '\r' && stop + 1 == f->text.size() && !f->textEnd) {
+      if (!fill()) return false;  // the LF that may belong to this CR is not read yet
+      continue;
+    }
+    ++f->textPosition;
+    if (f->text[stop] == '\r' && f->textPosition < f->text.size() &&
+        f->text[f->textPosition] == '\n') {
+      ++f->textPosition;
+    }
+    return true;
+  }
+}
+
+std::int64_t FileSlots::length(int slot) const {
+  const OpenFile* f = file(slot);
+  if (!f) return -1;
+  struct stat st {};
+  if (::fstat(f->fd, &st) != 0) return -1;
+  std::int64_t size = st.st_size;
+  if (f->kind == OpenFile::Kind::kOutput) {  // count what is still held back
+    size = std::max(size, f->writePosition + static_cast<std::int64_t>(f->pending.size()));
+  }
+  return size;
+}
+
+bool FileSlots::isSameFile(int slot, std::string_view name) const {
+  const OpenFile* f = file(slot);
+  if (!f) return false;
+  struct stat open {
+  }, named{};
+  if (::fstat(f->fd, &open) != 0 || ::stat(resolve(name).c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+bool FileSlots::close(int slot) {
+  OpenFile* f = file(slot);
+  if (!f) return true;
+  bool ok = true;
+  if (f->kind == OpenFile::Kind::kOutput && !f->flushOutput()) {
+    lastError_ = f->failure;
+    ok = false;
+  }
+  int fd = f->fd;
+  f->fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) {
+    lastError_ = LastSystemError();
+    ok = false;
+  }
+  slots_[slot].reset();
+  return ok;
+}
+
+bool FileSlots::closeAll() {
+  bool ok = true;
+  for (int slot = 1; slot < kSlotCount; ++slot) {
+    if (!close(slot)) ok = false;
+  }
+  return ok;
+}
+
+bool FileSlots::remove(std::string_view name) {
+  if (::unlink(resolve(name).c_str()) != 0) {
+    lastError_ = LastSystemError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,303 @@
+// File slots in a temporary folder: records, output buffering and failures, text lines, the
+// letter-case lookup, deletion and closing.
+#include "platform/file_slots.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/bytes.h"
+#include "support/temp_dir.h"
+
+namespace quorvane {
+namespace {
+
+using test::ExpectFileBytes;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+using namespace std::string_view_literals;
+
+class FileSlotsTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  FileSlots slots{dir.path()};
+};
+
+TEST_F(FileSlotsTest, ReadsRecordsByNumberAndSetsEndPastTheLast) {
+  WriteFileBytes(dir / "r", "AAAA\nBBBB\nCCCC\n");
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, false));
+  std::string rec;
+  ASSERT_TRUE(slots.readRecord(1, 3, rec));
+  EXPECT_EQ(rec, "CCCC\n");
+  ASSERT_TRUE(slots.readRecord(1, 1, rec));
+  EXPECT_EQ(rec, "AAAA\n");
+  EXPECT_FALSE(slots.atEnd(1));
+  EXPECT_FALSE(slots.readRecord(1, 4, rec));
+  EXPECT_TRUE(slots.atEnd(1));
+  ASSERT_TRUE(slots.readRecord(1, 2, rec));  // a later read does not clear the state by itself
+  EXPECT_TRUE(slots.atEnd(1));
+  slots.clearEnd(1);
+  EXPECT_FALSE(slots.atEnd(1));
+  EXPECT_EQ(slots.recordCount(1), 3);
+  EXPECT_EQ(slots.length(1), 15);
+}
+
+TEST_F(FileSlotsTest, ShortLastRecordReadsPaddedWithBlanks) {
+  WriteFileBytes(dir / "r", "AAAA\nBB");
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, false));
+  std::string rec;
+  ASSERT_TRUE(slots.readRecord(1, 2, rec));
+  EXPECT_EQ(rec, "BB   ");
+  EXPECT_EQ(slots.recordCount(1), 2);
+  EXPECT_FALSE(slots.readRecord(1, 3, rec));
+  EXPECT_TRUE(slots.atEnd(1));
+}
+
+// A report of many records, read in order across the read-ahead's boundaries and then backwards,
+// must give every record's own bytes.
+TEST_F(FileSlotsTest, LongWalkReadsEveryRecordExactly) {
+  constexpr int kLength = 89;
+  constexpr int kRecords = 12000;
+  std::string all;
+  for (int n = 1; n <= kRecords; ++n) {
+    std::string line = "record " + std::to_string(n);
+    line.resize(kLength - 2, '.');
+    all += line + "\r\n";
+  }
+  WriteFileBytes(dir / "big", all);
+  ASSERT_TRUE(slots.openRecordFile(1, "big", kLength, false));
+  std::string rec;
+  for (int n = 1; n <= kRecords; ++n) {
+    ASSERT_TRUE(slots.readRecord(1, n, rec)) << n;
+    ASSERT_EQ(rec, all.substr(static_cast<std::size_t>(n - 1) * kLength, kLength)) << n;
+  }
+  EXPECT_FALSE(slots.readRecord(1, kRecords + 1, rec));
+  for (int n = kRecords; n >= 1; n -= 997) {
+    ASSERT_TRUE(slots.readRecord(1, n, rec)) << n;
+    ASSERT_EQ(rec, all.substr(static_cast<std::size_t>(n - 1) * kLength, kLength)) << n;
+  }
+}
+
+TEST_F(FileSlotsTest, WriteChangesOnlyItsBytesAndLaterReadsSeeIt) {
+  WriteFileBytes(dir / "r", "AAAA\nBBBB\nCCCC\n");
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, false));
+  std::string rec;
+  ASSERT_TRUE(slots.readRecord(1, 2, rec));  // the record is now in the read-ahead
+  ASSERT_TRUE(slots.writeRecord(1, 2, "xy", 1));
+  ExpectFileBytes(dir / "r", "AAAA\nBxyB\nCCCC\n");  // written through at once
+  ASSERT_TRUE(slots.readRecord(1, 2, rec));
+  EXPECT_EQ(rec, "BxyB\n");
+}
+
+TEST_F(FileSlotsTest, WritesNeverExtendTheFileUnlessAllowed) {
+  const std::string original = "AAAA\nBB";
+  WriteFileBytes(dir / "r", original);
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, false));
+  struct Case {
+    std::int64_t record;
+    std::string bytes;
+    int offset;
+  };
+  const Case refused[] = {
+      {3, "x", 0},       // a record past the end
+      {2, "xyz", 0},     // runs past the end of the short last record
+      {2, "x", 2},       // starts at the end of the file
+      {1, "123456", 0},  // longer than a record
+      {1, "x", -1},     {0, "x", 0},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(slots.writeRecord(1, c.record, c.bytes, c.offset))
+        << c.record << " " << c.bytes << " " << c.offset;
+  }
+  ExpectFileBytes(dir / "r", original);
+  EXPECT_TRUE(slots.writeRecord(1, 2, "xy", 0));  // inside the short record is fine
+  ExpectFileBytes(dir / "r", "AAAA\nxy");
+  EXPECT_TRUE(slots.writeRecord(1, 3, "CCCC\n", 0, /*allowExtend=*/true));
+  ExpectFileBytes(dir / "r", "AAAA\nxy\0\0\0CCCC\n"sv);
+}
+
+TEST_F(FileSlotsTest, ExtendedRecordsReadBackAfterAnEarlierEndOfFile) {
+  ASSERT_TRUE(slots.openRecordFile(1, "cfg", 4, /*createIfMissing=*/true));
+  EXPECT_EQ(slots.length(1), 0);
+  std::string rec;
+  EXPECT_FALSE(slots.readRecord(1, 1, rec));
+  ASSERT_TRUE(slots.writeRecord(1, 1, "abcd", 0, true));
+  ASSERT_TRUE(slots.writeRecord(1, 2, "efgh", 0, true));
+  ASSERT_TRUE(slots.readRecord(1, 2, rec));
+  EXPECT_EQ(rec, "efgh");
+  EXPECT_EQ(slots.recordCount(1), 2);
+}
+
+TEST_F(FileSlotsTest, RecordFileOpenFailsForAMissingFileUnlessCreating) {
+  EXPECT_FALSE(slots.openRecordFile(1, "missing", 5, false));
+  EXPECT_EQ(slots.lastError(), std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(slots.isOpen(1));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  EXPECT_TRUE(slots.openRecordFile(1, "missing", 5, true));
+  EXPECT_TRUE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST_F(FileSlotsTest, OutputIsBufferedUntilFlushAndCountsInTheLength) {
+  WriteFileBytes(dir / "out", "old contents");
+  ASSERT_TRUE(slots.openOutputFile(2, "out"));
+  ExpectFileBytes(dir / "out", "");  // emptied on opening
+  ASSERT_TRUE(slots.write(2, "abc"));
+  EXPECT_EQ(slots.length(2), 3);
+  ExpectFileBytes(dir / "out", "");  // still held back
+  ASSERT_TRUE(slots.flush(2));
+  ExpectFileBytes(dir / "out", "abc");
+  ASSERT_TRUE(slots.write(2, "def"));
+  ASSERT_TRUE(slots.close(2));
+  ExpectFileBytes(dir / "out", "abcdef");
+}
+
+TEST_F(FileSlotsTest, SeekFlushesAndMovesTheNextWrite) {
+  ASSERT_TRUE(slots.openOutputFile(2, "out"));
+  ASSERT_TRUE(slots.write(2, "abcdef"));
+  ASSERT_TRUE(slots.seek(2, 2));
+  ASSERT_TRUE(slots.write(2, "XY"));
+  EXPECT_EQ(slots.length(2), 6);
+  ASSERT_TRUE(slots.closeAll());
+  ExpectFileBytes(dir / "out", "abXYef");
+}
+
+TEST(FileSlotsFailure, EveryOutputFailureShowsInTheResult) {
+  FileSlots slots{"/dev"};
+  ASSERT_TRUE(slots.openOutputFile(2, "full"));
+  EXPECT_TRUE(slots.write(2, "small"));  // held back: nothing has failed yet
+  EXPECT_FALSE(slots.flush(2));
+  EXPECT_EQ(slots.lastError(), std::errc::no_space_on_device);
+  EXPECT_FALSE(slots.write(2, "more"));  // the file is known to be incomplete from now on
+  EXPECT_FALSE(slots.close(2));
+  EXPECT_FALSE(slots.isOpen(2));
+
+  ASSERT_TRUE(slots.openOutputFile(2, "full"));
+  EXPECT_FALSE(slots.write(2, std::string(200 * 1024, 'x')));  // big enough to be written at once
+  EXPECT_EQ(slots.lastError(), std::errc::no_space_on_device);
+  slots.close(2);
+
+  ASSERT_TRUE(slots.openOutputFile(2, "full"));
+  EXPECT_TRUE(slots.write(2, "small"));
+  EXPECT_FALSE(slots.closeAll());  // the failure of the final flush is reported by closeAll too
+  EXPECT_FALSE(slots.isOpen(2));
+}
+
+TEST_F(FileSlotsTest, OutputOpenFailureLeavesTheSlotClosed) {
+  EXPECT_FALSE(slots.openOutputFile(2, "no-such-folder/out"));
+  EXPECT_EQ(slots.lastError(), std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(slots.isOpen(2));
+}
+
+TEST_F(FileSlotsTest, TextLinesEndAtCrLfLfOrALoneCr) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::string longLine(16 * 1024 - 1, 'L');  // puts its CR last in the first read
+  const Case cases[] = {
+      {"", {}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo", {"one", "two"}},
+      {"B 1 2 I 9 5\rQ\r\r\n", {"B 1 2 I 9 5", "Q", ""}},
+      {"a\n\nb\r\n", {"a", "", "b"}},
+      {"end\r", {"end"}},
+      {longLine + "\r\nnext\r\n", {longLine, "next"}},
+      {longLine + "\rnext", {longLine, "next"}},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(dir / "t", c.bytes);
+    ASSERT_TRUE(slots.openTextFile(3, "t"));
+    std::vector<std::string> got;
+    std::string line;
+    while (slots.readTextLine(3, line)) got.push_back(line);
+    EXPECT_EQ(got, c.lines) << "input of " << c.bytes.size() << " bytes";
+    EXPECT_FALSE(slots.readTextLine(3, line));
+    slots.close(3);
+  }
+}
+
+TEST_F(FileSlotsTest, NamesResolveRegardlessOfLetterCaseAndExactWins) {
+  std::filesystem::create_directory(dir / "Sub");
+  WriteFileBytes(dir / "Planets", "");
+  WriteFileBytes(dir / "build", "");
+  WriteFileBytes(dir / "BUILD", "");
+  WriteFileBytes(dir / "Sub" / "PLANETS", "");
+  WriteFileBytes(dir / "Zeta", "");
+  WriteFileBytes(dir / "ZETA", "");
+  struct Case {
+    std::string name;
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {"planets", dir / "Planets"},
+      {"PLANETS", dir / "Planets"},
+      {"Planets", dir / "Planets"},
+      {"build", dir / "build"},
+      {"BUILD", dir / "BUILD"},
+      {"Build", dir / "BUILD"},  // smallest of the two
+      {"zeta", dir / "ZETA"},
+      {"commish", dir / "commish"},
+      {"Sub/planets", dir / "Sub/PLANETS"},
+      {"sub/planets", dir / "sub/planets"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(slots.resolve(c.name), c.expected) << c.name;
+}
+
+TEST_F(FileSlotsTest, OpeningUsesTheResolvedNameAndNewFilesKeepTheTypedName) {
+  WriteFileBytes(dir / "Planets", "Pl");
+  ASSERT_TRUE(slots.openRecordFile(1, "PLANETS", 89, true));
+  EXPECT_EQ(slots.length(1), 2);
+  EXPECT_TRUE(slots.isSameFile(1, "planets"));
+  ASSERT_TRUE(slots.openOutputFile(2, "Build"));
+  EXPECT_FALSE(slots.isSameFile(1, "Build"));
+  EXPECT_FALSE(slots.isSameFile(1, "nothing"));
+  slots.closeAll();
+  EXPECT_TRUE(std::filesystem::exists(dir / "Build"));
+  EXPECT_EQ(ReadFileBytes(dir / "Planets"), "Pl");
+}
+
+TEST_F(FileSlotsTest, RemoveDeletesTheResolvedFile) {
+  WriteFileBytes(dir / "Planets", "");
+  EXPECT_TRUE(slots.remove("planets"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Planets"));
+  EXPECT_FALSE(slots.remove("planets"));
+  EXPECT_EQ(slots.lastError(), std::errc::no_such_file_or_directory);
+}
+
+TEST_F(FileSlotsTest, SlotsAreNumberedAndCloseAllClosesEveryOne) {
+  EXPECT_EQ(slots.firstFreeSlot(), 1);
+  WriteFileBytes(dir / "r", "x");
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 1, false));
+  ASSERT_TRUE(slots.openOutputFile(2, "out"));
+  ASSERT_TRUE(slots.write(2, "held"));
+  EXPECT_EQ(slots.firstFreeSlot(), 3);
+  EXPECT_FALSE(slots.openOutputFile(2, "other"));  // a slot in use is refused
+  EXPECT_FALSE(std::filesystem::exists(dir / "other"));
+  EXPECT_FALSE(slots.openRecordFile(0, "r", 1, false));
+  EXPECT_FALSE(slots.openRecordFile(FileSlots::kSlotCount, "r", 1, false));
+  EXPECT_TRUE(slots.close(7));  // not open: nothing happens
+  ASSERT_TRUE(slots.closeAll());
+  EXPECT_FALSE(slots.isOpen(1));
+  EXPECT_FALSE(slots.isOpen(2));
+  EXPECT_EQ(slots.length(1), -1);
+  ExpectFileBytes(dir / "out", "held");
+  for (int slot = 1; slot < FileSlots::kSlotCount; ++slot) {
+    ASSERT_TRUE(slots.openOutputFile(slot, "f" + std::to_string(slot)));
+  }
+  EXPECT_EQ(slots.firstFreeSlot(), 0);
+}
+
+TEST_F(FileSlotsTest, OperationsOnTheWrongKindOfSlotFail) {
+  ASSERT_TRUE(slots.openOutputFile(2, "out"));
+  std::string rec;
+  EXPECT_FALSE(slots.readRecord(2, 1, rec));
+  EXPECT_FALSE(slots.writeRecord(2, 1, "x"));
+  EXPECT_FALSE(slots.readTextLine(2, rec));
+  EXPECT_FALSE(slots.write(5, "x"));
+  EXPECT_EQ(slots.lastError(), std::errc::bad_file_descriptor);
+}
+
+}  // namespace
+}  // namespace quorvane
