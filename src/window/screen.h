@@ -27,8 +27,8 @@ class Screen {
   // Screen and window lifetime.
   static void WindowMemoryNeeded(int rows, int cols, std::int32_t& bytes, int& failed);
   void CreateScreen(int rows, int cols, int& err);
-  void CreateWindow(int vrows, int vcols, int top, int left, int bottom, int right,
-                    WindowHandle& h, int& err);
+  void CreateWindow(int vrows, int vcols, int top, int left, int bottom, int right, WindowHandle& h,
+                    int& err);
   void CloseWindow(WindowHandle h);
   void CloseAllWindows();
 
@@ -97,6 +97,16 @@ class Screen {
     bool open = false;
   };
 
+  WindowRecord* find(WindowHandle h);
+  const WindowRecord* find(WindowHandle h) const;
+  std::uint8_t mapped(std::uint8_t attribute) const;
+  void clearBuffer(WindowRecord& w);
+  void outputChar(WindowRecord& w, std::uint8_t ch);
+  void lineAdvance(WindowRecord& w);
+  void removeFromStacking(WindowHandle h);
+  void drawWindow(const WindowRecord& w);
+  void put(int row, int col, Cell cell);  // into the composition, clipped to the screen
+
   Console& console_;
   std::array<WindowRecord, kMaxHandles> table_{};
   std::array<std::uint8_t, kMaxHandles> stacking_{};
@@ -105,6 +115,7 @@ class Screen {
   bool monochrome_ = false;
   bool snowCheck_ = false;
   std::array<std::array<std::uint8_t, 8>, 10> borderSets_{};
+  int cursorRow_ = 0, cursorCol_ = 0;  // last hardware cursor position handed to the console
 };
 
 }  // namespace quorvane
