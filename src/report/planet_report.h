@@ -1,0 +1,61 @@
+// The open planet report: a file of 89-byte records in a FileSlots record slot (slot 1 by
+// default), read and written by record number, and the scans that find lines inside a planet
+// block. The report is never extended or truncated.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_slots.h"
+#include "report/report_line.h"
+
+namespace quorvane {
+
+class PlanetReport {
+ public:
+  static constexpr int kSlot = 1;
+
+  // The report must already be open as a record file of 89-byte records in `slot`.
+  explicit PlanetReport(FileSlots& files, int slot = kSlot);
+
+  // The 87 characters of record n (n from 1). A read past the last record yields an empty line
+  // and sets the end state. The line returned stays unchanged until the next read; copy it to
+  // keep it longer. A last record shorter than 89 bytes reads padded with blanks.
+  const ReportLine& ReadLine(std::int64_t n);
+  // True when the last read went past the last record.
+  bool AtEnd() const { return atEnd_; }
+  // Clears the end state; the next walk starts at record 1.
+  void Rewind();
+  // Replaces the first text.size() characters of record n (at most 87: the CR LF is never
+  // touched), straight to the file. Writes nothing and answers false when the record does not
+  // hold that many bytes (the report is never extended) or the write fails.
+  bool WriteLine(std::int64_t n, std::string_view text);
+
+  // Whole and partial records in the file.
+  std::int64_t RecordCount() const;
+
+ private:
+  FileSlots& files_;
+  int slot_;
+  std::string record_;
+  ReportLine line_;
+  bool atEnd_ = false;
+};
+
+// The PurchaseLine of the block whose PlanetLine is record P: the record before the first "Ex"
+// line at or after P + 6. Nothing when the report ends first (a truncated block has no
+// PurchaseLine); the report is then rewound.
+std::optional<std::int64_t> FindPurchaseLine(PlanetReport& report, std::int64_t planetRecord);
+
+// The planet orders screen's starbase rule for the block at P: the first "Su" line after P
+// carries "star" from column 63 on. Absent when the report ends first (and the report is
+// rewound).
+bool ScanForStarbase(PlanetReport& report, std::int64_t planetRecord);
+
+// The nearest PlanetLine at or before record n, or 1 when there is none. A record number past
+// the end of the report is taken as the last record.
+std::int64_t FindPlanetLineBackward(PlanetReport& report, std::int64_t record);
+
+}  // namespace quorvane

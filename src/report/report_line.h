@@ -1,0 +1,100 @@
+// One record of the planet report and the fields the flows read from it. A record is 87
+// characters and CR LF; columns are counted from 1. Every accessor here works on the 87
+// characters of one line and never looks at other records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+constexpr int kReportLineLength = 87;
+constexpr int kReportRecordLength = 89;  // the line and its CR LF
+
+// The 87 characters of a record, code page 437 bytes as they stand.
+using ReportLine = std::string;
+
+enum class ReportLineKind {
+  PlanetLine,        // "Pl": first line of a planet block
+  LocationLine,      // "Lo": second line of a planet block
+  PoLine,            // "Po"
+  SuLine,            // "Su": army count and starbase marker
+  BuLine,            // "Bu": first line of the ships section
+  ExLine,            // "Ex": closes the ships section
+  ContinuationLine,  // two blanks
+  Other,             // headers and everything else
+};
+
+// Decided by columns 1-2, exactly and case-sensitively ("pl" is not a PlanetLine).
+ReportLineKind KindOf(std::string_view line);
+
+// The characters from column `first` on, `length` of them, as they stand; cut short at the end
+// of the line. Like every accessor below it returns a view into the line it is given.
+std::string_view Field(std::string_view line, int first, int length);
+
+// True when `text` occurs in the line starting at column `first` or later.
+bool ContainsFrom(std::string_view line, int first, std::string_view text);
+
+// The commissioning run recognises a PlanetLine by "Planet Nam" in columns 1-10.
+bool StartsPlanetName(std::string_view line);
+
+// ---- PlanetLine
+
+// The planet orders screen reads the figure from columns 64-67; the build orders writer, the
+// quick build and the configuration record from columns 64-66.
+enum class PlanetFigureSpan { OrdersScreen, OrdersFile };
+std::string_view PlanetFigure(std::string_view planetLine, PlanetFigureSpan span);
+
+// ---- LocationLine
+
+// Columns 64-66.
+std::string_view LocationFigure(std::string_view locationLine);
+
+// The build orders writer and the quick build take columns 22-26, the commissioning run 22-27.
+enum class CoordinatesSpan { OrdersFile, Commission };
+std::string_view Coordinates(std::string_view locationLine, CoordinatesSpan span);
+
+// A position read from a Coordinates text «x,y».
+struct CoordinatePair {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  friend bool operator==(const CoordinatePair&, const CoordinatePair&) = default;
+};
+// The comma is looked for from the second character on; x is the number from the start of the
+// text (reading stops at the comma), y the number in the two characters after the comma (with no
+// comma: the first two characters). Both rounded to whole numbers.
+CoordinatePair ParseCoordinates(std::string_view coordinates);
+
+// Columns 21-27 as they stand, for example «(12,34)»: the planet's key in the shared
+// configuration file.
+std::string_view LocationKey(std::string_view locationLine);
+
+// ---- third line of the block (record P + 2)
+
+// Columns 64-66.
+std::string_view ThirdLineFigure(std::string_view thirdLine);
+
+// ---- CreditsLine (record P + 3)
+
+// "Av" in columns 49-50 marks the CreditsLine on the planet orders screen.
+bool HasCreditsLabel(std::string_view line);
+// Columns 64-67 without trailing blanks (leading blanks stay: «  75» is shown as it stands).
+std::string AvailableCredits(std::string_view creditsLine);
+std::int64_t AvailableCreditsNumber(std::string_view creditsLine);
+
+// ---- SuLine (record P + 4)
+
+// Columns 17-20, counted only when column 22 holds "a"; otherwise 0.
+std::int64_t ArmyCount(std::string_view suLine);
+
+// The planet orders screen looks for "star" from column 63 on, the quick build for "starbase".
+enum class StarbaseRule { OrdersScreen, QuickBuild };
+bool StarbaseMarker(std::string_view suLine, StarbaseRule rule);
+
+// ---- ContinuationLine
+
+// "gr" in columns 22-23 or "fl" in columns 63-64: the planet orders screen shows the line.
+bool HasDisplayMark(std::string_view continuationLine);
+
+}  // namespace quorvane
