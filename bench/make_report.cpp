@@ -1,0 +1,35 @@
+// make_report N [seed]: writes a well-formed planet report of N planets to standard output, the
+// same bytes for the same seed.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "generator/report_generator.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: make_report N [seed]\n");
+    return 2;
+  }
+  char* end = nullptr;
+  const long planets = std::strtol(argv[1], &end, 10);
+  if (*end != '\0' || planets < 0 || planets > 1'000'000) {
+    std::fprintf(stderr, "make_report: N must be a number from 0 to 1000000\n");
+    return 2;
+  }
+  unsigned long long seed = 1;
+  if (argc == 3) {
+    seed = std::strtoull(argv[2], &end, 10);
+    if (*end != '\0') {
+      std::fprintf(stderr, "make_report: the seed must be a number\n");
+      return 2;
+    }
+  }
+  const std::string bytes = quorvane::bench::GenerateReport(static_cast<int>(planets), seed).bytes;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    std::perror("make_report");
+    return 1;
+  }
+  return 0;
+}

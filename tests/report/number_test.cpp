@@ -1,0 +1,64 @@
+#include "report/number.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace quorvane {
+namespace {
+
+struct NumberCase {
+  const char* text;
+  double value;
+  std::int64_t whole;
+};
+
+class NumberOfTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberOfTest, ReadsByTheOneRule) {
+  const NumberCase& c = GetParam();
+  EXPECT_DOUBLE_EQ(NumberOf(c.text), c.value) << "text «" << c.text << "»";
+  EXPECT_EQ(WholeNumberOf(c.text), c.whole) << "text «" << c.text << "»";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumberOfTest,
+    ::testing::Values(
+        NumberCase{"", 0, 0}, NumberCase{"    ", 0, 0},  // blanks read 0
+        NumberCase{"  75", 75, 75}, NumberCase{"75  ", 75, 75},
+        NumberCase{"1 2", 12, 12},         // blanks inside skipped
+        NumberCase{" 1\t2\n3", 123, 123},  // tabs and line feeds too
+        NumberCase{"12ab", 12, 12},        // trailing letters stop it
+        NumberCase{"a12", 0, 0},           // leading letter: no digits
+        NumberCase{"12,34", 12, 12}, NumberCase{"-7", -7, -7}, NumberCase{"+7", 7, 7},
+        NumberCase{" - 1 2", -12, -12}, NumberCase{"--5", 0, 0}, NumberCase{"-", 0, 0},
+        NumberCase{"-0", 0, 0}, NumberCase{"3.25", 3.25, 3}, NumberCase{".5", 0.5, 0},
+        NumberCase{"0.5", 0.5, 0}, NumberCase{"1.5", 1.5, 2}, NumberCase{"2.5", 2.5, 2},
+        NumberCase{"3.5", 3.5, 4}, NumberCase{"2.51", 2.51, 3}, NumberCase{"2.4999", 2.4999, 2},
+        NumberCase{"-2.5", -2.5, -2}, NumberCase{"-3.5", -3.5, -4}, NumberCase{"-0.6", -0.6, -1},
+        NumberCase{"1.2.3", 1.2, 1}, NumberCase{"007", 7, 7}, NumberCase{"1e3", 1, 1}));
+
+TEST(NumberOf, HugeDigitRunsAreHeldAtTheLimit) {
+  EXPECT_EQ(WholeNumberOf("99999999999999999999999"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(WholeNumberOf("-99999999999999999999999"), -std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(WholeNumberOf("9223372036854775807.5"), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+  EXPECT_EQ(RoundHalfEven(0.5), 0);
+  EXPECT_EQ(RoundHalfEven(1.5), 2);
+  EXPECT_EQ(RoundHalfEven(2.5), 2);
+  EXPECT_EQ(RoundHalfEven(-2.5), -2);
+  EXPECT_EQ(RoundHalfEven(2.6), 3);
+  EXPECT_EQ(RoundHalfEven(1e30), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(RightAligned, PadsInFrontOrKeepsTheLastCharacters) {
+  EXPECT_EQ(RightAligned(75, 4), "  75");
+  EXPECT_EQ(RightAligned(-1, 4), "  -1");
+  EXPECT_EQ(RightAligned(123456, 4), "3456");
+  EXPECT_EQ(RightAligned("", 2), "  ");
+}
+
+}  // namespace
+}  // namespace quorvane
