@@ -777,6 +777,10 @@ TEST_F(ScreenTest, ViewsOutsideTheScreenAreClipped) {
   const WindowHandle beyond = Open(200, 200, 255, 255, 255, 100);
   screen.SetWindowBorder(beyond, 1, 7, 0);
   screen.SetWindowShadow(beyond, "\xff", 7, 0);
+  // A view grown after it was scrolled reaches past the buffer's last row and column.
+  const WindowHandle grown = Open(2, 30, 5, 39, 10, 30);
+  screen.SetWindowView(grown, 7, 21);
+  screen.SetWindowViewSize(grown, 10, 30);
   screen.RefreshScreen();
   ExpectScreen(console, 19, 69, {"╔═TTTTTTTTTT"});
   ExpectScreen(console, 20, 69, {"║visible    "});
