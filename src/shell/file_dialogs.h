@@ -1,0 +1,103 @@
+// The file-name dialogs every flow opens its files through: a small window asks for a name (a
+// default is used when the field is left empty), the file is opened at once in its slot, and a
+// name that cannot be used is answered with a message window and the question again.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/app.h"
+
+namespace quorvane {
+
+// What a flow hands to a dialog.
+struct FilePrompt {
+  std::string title;        // on the window's top border
+  std::string defaultLine;  // the information line naming the default file
+  std::string promptText;   // in front of the input field
+  std::string
+      defaultName;       // used when the field is left empty; may differ in case from defaultLine
+  int slot = 1;          // 1 for the planet report, 2 for every output file
+  int recordLength = 0;  // input dialog only: the record length of the report
+};
+
+// Record length of the planet report: 87 characters plus CR LF.
+inline constexpr int kReportRecordLength = 89;
+inline constexpr int kReportSlot = 1;
+inline constexpr int kOutputSlot = 2;
+
+// The prompts of the flows.
+// Manual build: the planet report.
+inline const FilePrompt kManualBuildReportPrompt{.title = " Planet Orders ",
+                                                 .defaultLine = "Default File Name: Planets",
+                                                 .promptText = "Enter File Name: ",
+                                                 .defaultName = "Planets",
+                                                 .slot = kReportSlot,
+                                                 .recordLength = kReportRecordLength};
+// Quick build: the planet report.
+inline const FilePrompt kQuickBuildReportPrompt{.title = " Planet File ",
+                                                .defaultLine = "Default File Name: Planets",
+                                                .promptText = "Enter File Name: ",
+                                                .defaultName = "Planets",
+                                                .slot = kReportSlot,
+                                                .recordLength = kReportRecordLength};
+// Fleet commissioning: the planet report it reads the fleets from.
+inline const FilePrompt kCommissionSourcePrompt{.title = " Source Menu ",
+                                                .defaultLine = "Default File Name: Planets",
+                                                .promptText = "Enter Source File: ",
+                                                .defaultName = "planets",
+                                                .slot = kReportSlot,
+                                                .recordLength = kReportRecordLength};
+// Manual build: the build orders file.
+inline const FilePrompt kManualBuildOrdersPrompt{.title = " Build Orders ",
+                                                 .defaultLine = "Default File Name: Build",
+                                                 .promptText = "Enter Build File: ",
+                                                 .defaultName = "build",
+                                                 .slot = kOutputSlot};
+// Quick build: the build orders file.
+inline const FilePrompt kQuickBuildOrdersPrompt{.title = " Build Orders ",
+                                                .defaultLine = "Default File Name: Build",
+                                                .promptText = "Enter Build File: ",
+                                                .defaultName = "build",
+                                                .slot = kOutputSlot};
+// Fleet commissioning: the commission orders file.
+inline const FilePrompt kCommissionDestinationPrompt{.title = " Destination ",
+                                                     .defaultLine = "Default File Name: Commish",
+                                                     .promptText = "Enter Destination File: ",
+                                                     .defaultName = "commish",
+                                                     .slot = kOutputSlot};
+
+// Shows the dialog window and edits the name. Clears app.EnteredFileName first, leaves the edited
+// name there and the key that ended the field in app.ExitKey (Enter or Esc), and returns that key.
+// The window (app.FileDialogWindow) is left open. `inputDialog` picks the clearing colour.
+std::string FileNameDialog(App& app, const FilePrompt& prompt, bool inputDialog);
+
+// Asks for a file to read and opens it as a record file in the prompt's slot, creating an empty
+// file when there is none. Esc closes the window and every file and returns Esc. Enter returns
+// Enter with the window still open; the caller closes it when it moves on. Whether the open
+// succeeded shows in app.files.isOpen(prompt.slot).
+std::string AskInputFile(App& app, const FilePrompt& prompt);
+
+// AskInputFile, repeated until the file in the slot holds at least one byte (returns Enter, the
+// window still open) or the user backs out (returns Esc). A refused name gets ReportMissingBox;
+// an empty file under it is deleted, any other file is left alone.
+std::string AskReportFile(App& app, const FilePrompt& prompt);
+
+// Asks for a file to write and creates or empties it in the prompt's slot. A name that cannot be
+// opened, or that names a file already open in another slot (the report being read), gets
+// OutputFailedBox and the question again. Always closes its window; returns Enter or Esc.
+std::string AskOutputFile(App& app, const FilePrompt& prompt);
+
+// The two message windows; each beeps and waits for any key.
+void ReportMissingBox(App& app);  // also closes every file
+void OutputFailedBox(App& app);
+
+// Sounds the bell.
+void Beep(App& app);
+// Waits for one key, whatever it is, and drops it.
+void WaitForAnyKey(App& app);
+void CloseAllFiles(App& app);
+// Deletes the file the name resolves to; false when it could not be deleted.
+bool DeleteFileByName(App& app, std::string_view name);
+
+}  // namespace quorvane

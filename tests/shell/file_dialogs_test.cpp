@@ -1,0 +1,335 @@
+// The file-name dialogs and their message windows, on the in-memory console, with files in a
+// temporary folder.
+
+#include "shell/file_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "support/bytes.h"
+#include "support/memory_console.h"
+#include "support/screen_assertions.h"
+#include "support/scripted_keyboard.h"
+#include "support/temp_dir.h"
+#include "window/vwsq.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ExpectAttributes;
+using test::ExpectFileBytes;
+using test::ExpectScreen;
+using test::FrameText;
+using test::MemoryConsole;
+using test::ReadFileBytes;
+using test::ScriptedKeyboard;
+using test::TempDir;
+using test::WriteFileBytes;
+
+// Keeps a copy of the screen as it stood each time a key was asked for, so a test can look at a
+// message window or a repeated question, not only the last screen.
+class RecordingKeyboard : public Keyboard {
+ public:
+  explicit RecordingKeyboard(const MemoryConsole& console) : console_(console) {}
+  std::string readKey() override {
+    seen.push_back(console_.frame());
+    cursors.push_back(console_.cursor());
+    return keys.readKey();
+  }
+  bool insertMode() const override { return keys.insertMode(); }
+  void setInsertMode(bool on) override { keys.setInsertMode(on); }
+
+  ScriptedKeyboard keys;
+  std::vector<Frame> seen;                          // seen[i]: the screen when key i was read
+  std::vector<MemoryConsole::CursorState> cursors;  // and the cursor then
+
+ private:
+  const MemoryConsole& console_;
+};
+
+// One planet report line: 87 characters and CR LF.
+const std::string kReportLine = std::string(87, 'x') + "\r\n";
+
+class FileDialogs : public ::testing::Test {
+ protected:
+  FileDialogs() { InitScreen(screen, 25, 80, app.err); }
+
+  // Queues typed text and then the keys.
+  void Keys(std::string_view typed, std::initializer_list<std::string> keys) {
+    kb.keys.type(typed);
+    for (const auto& k : keys) kb.keys.press(k);
+  }
+  WindowHandle TopWindow() const {
+    WindowHandle h = -1;
+    screen.GetTopWindow(h);
+    return h;
+  }
+  std::vector<std::string> FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir;
+  MemoryConsole console;
+  RecordingKeyboard kb{console};
+  Screen screen{console};
+  FileSlots files{dir.path()};
+  App app{screen, kb, files};
+};
+
+TEST_F(FileDialogs, InputDialogWindowTextsAndColours) {
+  WriteFileBytes(dir / "Planets", kReportLine);
+  Keys("", {kEnter});
+  ASSERT_EQ(AskReportFile(app, kQuickBuildReportPrompt), kEnter);
+
+  const Frame& f = kb.seen.at(0);
+  ExpectScreen(f, 10, 23,
+               {"╔═ Planet File ═════════════════════════════════╗",
+                "║                                               ║",
+                "║  Enter File Name:                             ║",
+                "║                                               ║",
+                "║  Default File Name: Planets                   ║",
+                "╚═══════════════════════════════════════════════╝"});
+  // Border red on light grey, title black on cyan, the field's blanks yellow on black, the
+  // prompt light cyan, the default line light green; the shadow recolours dark grey on black.
+  ExpectAttributes(f, 10, 23, {"47 47 03 03 03 03 03 03 03 03 03 03 03 03 03 47 47"});
+  ExpectAttributes(f, 12, 23, {"47 E0 E0 B0 B0 B0 B0 B0 B0 B0 B0 B0 B0 B0 B0 B0 B0 B0 B0 B0 E0"});
+  ExpectAttributes(f, 14, 24, {"E0 E0 A0 A0"});
+  ExpectAttributes(f, 11, 71, {"47 80"});
+  ExpectAttributes(f, 16, 24, {"80 80"});
+  ExpectAttributes(f, 16, 72, {"80"});
+  // The cursor stands at the start of the field, right after the prompt.
+  EXPECT_EQ(kb.cursors.at(0).row + 1, 12);
+  EXPECT_EQ(kb.cursors.at(0).col + 1, 43);
+  EXPECT_TRUE(kb.cursors.at(0).visible);
+
+  // Accepted: the window stays open for the flow to close, and the report is in slot 1.
+  EXPECT_EQ(TopWindow(), app.FileDialogWindow);
+  EXPECT_NE(app.FileDialogWindow, 0);
+  EXPECT_TRUE(files.isOpen(1));
+  EXPECT_EQ(app.EnteredFileName, "Planets");
+  EXPECT_EQ(app.ExitKey, kEnter);
+}
+
+TEST_F(FileDialogs, OutputDialogClearsInLightCyan) {
+  Keys("", {kEsc});
+  ASSERT_EQ(AskOutputFile(app, kCommissionDestinationPrompt), kEsc);
+  const Frame& f = kb.seen.at(0);
+  ExpectScreen(f, 10, 23, {"╔═ Destination ═"});
+  ExpectScreen(f, 12, 24, {"  Enter Destination File:  "});
+  ExpectScreen(f, 14, 24, {"  Default File Name: Commish "});
+  ExpectAttributes(f, 12, 24, {"B0 B0"});
+  EXPECT_EQ(kb.cursors.at(0).col + 1, 50);
+}
+
+// Enter on an empty field opens the default name of each prompt.
+TEST_F(FileDialogs, EmptyFieldOpensTheDefaultReport) {
+  for (const FilePrompt* p :
+       {&kManualBuildReportPrompt, &kQuickBuildReportPrompt, &kCommissionSourcePrompt}) {
+    SCOPED_TRACE(p->title);
+    WriteFileBytes(dir / p->defaultName, kReportLine);
+    Keys("", {kEnter});
+    ASSERT_EQ(AskReportFile(app, *p), kEnter);
+    EXPECT_EQ(app.EnteredFileName, p->defaultName);
+    EXPECT_EQ(files.length(1), 89);
+    screen.CloseWindow(app.FileDialogWindow);
+    files.closeAll();
+    fs::remove(dir / p->defaultName);
+  }
+}
+
+TEST_F(FileDialogs, EmptyFieldCreatesTheDefaultOutput) {
+  for (const FilePrompt* p :
+       {&kManualBuildOrdersPrompt, &kQuickBuildOrdersPrompt, &kCommissionDestinationPrompt}) {
+    SCOPED_TRACE(p->title);
+    Keys("", {kEnter});
+    ASSERT_EQ(AskOutputFile(app, *p), kEnter);
+    EXPECT_EQ(app.EnteredFileName, p->defaultName);
+    EXPECT_TRUE(files.isOpen(2));
+    EXPECT_TRUE(fs::exists(dir / p->defaultName));
+    EXPECT_EQ(TopWindow(), 0) << "the output dialog closes its own window";
+    files.closeAll();
+  }
+}
+
+TEST_F(FileDialogs, TypedNameWins) {
+  WriteFileBytes(dir / "turn12", kReportLine);
+  Keys("turn12", {kEnter});
+  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEnter);
+  EXPECT_EQ(app.EnteredFileName, "turn12");
+  EXPECT_TRUE(files.isSameFile(1, "turn12"));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"turn12"});
+}
+
+TEST_F(FileDialogs, MissingReportIsRefusedAndLeavesNoFile) {
+  // "nosuch" Enter, any key (an arrow) for the message, then "ab" Esc at the repeated question.
+  Keys("nosuch", {kEnter, kDown});
+  Keys("ab", {kEsc});
+  ASSERT_EQ(AskReportFile(app, kQuickBuildReportPrompt), kEsc);
+
+  const Frame& box = kb.seen.at(7);  // the key that dismisses the message
+  ExpectScreen(box, 14, 32,
+               {"╔═════════════════════════════════╗", "║                                 ║",
+                "║  Requested File Not Available!  ║", "║                                 ║",
+                "╚═════════════════════════════════╝"});
+  ExpectAttributes(box, 14, 32, {"03 03"});                  // border black on cyan
+  ExpectAttributes(box, 16, 34, {"B8 B8 B8"});               // blinking light cyan on black
+  ExpectScreen(box, 12, 24, {"  Enter File Name: nosuch"});  // over the still open dialog
+
+  // Asked again with an empty field, and the message window gone.
+  const Frame& again = kb.seen.at(8);
+  ExpectScreen(again, 12, 24, {"  Enter File Name:            "});
+  EXPECT_EQ(FrameText(again, 16, 33, 31), std::string(31, ' ')) << "message window left behind";
+
+  EXPECT_EQ(console.bells(), 1);
+  EXPECT_TRUE(FolderNames().empty());
+  EXPECT_FALSE(files.isOpen(1));
+  EXPECT_EQ(TopWindow(), 0) << "no dialog or message window left open";
+}
+
+TEST_F(FileDialogs, EmptyReportIsRefusedAndDeleted) {
+  WriteFileBytes(dir / "Planets", "");
+  Keys("", {kEnter, kF1, kEsc});  // F1 dismisses the message like any key
+  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEsc);
+  EXPECT_EQ(console.bells(), 1);
+  EXPECT_FALSE(fs::exists(dir / "Planets"));
+}
+
+TEST_F(FileDialogs, OneByteReportIsAccepted) {
+  WriteFileBytes(dir / "Planets", "x");
+  Keys("", {kEnter});
+  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEnter);
+  EXPECT_EQ(files.length(1), 1);
+  EXPECT_EQ(console.bells(), 0);
+  ExpectFileBytes(dir / "Planets", "x");
+}
+
+// A name that exists but cannot be opened for reading and writing is refused and never deleted:
+// a folder of that name, or a link to one, which deleting by name would remove.
+TEST_F(FileDialogs, UnopenableReportIsRefusedAndKept) {
+  fs::create_directory(dir / "Planets");
+  fs::create_directory_symlink("Planets", dir / "linked");
+  for (const char* name : {"Planets", "linked"}) {
+    SCOPED_TRACE(name);
+    Keys(name, {kEnter, "x", kEsc});
+    ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEsc);
+    EXPECT_FALSE(files.isOpen(1));
+  }
+  EXPECT_EQ(console.bells(), 2);
+  EXPECT_TRUE(fs::is_symlink(dir / "linked"));
+  EXPECT_TRUE(fs::is_directory(dir / "Planets"));
+}
+
+TEST_F(FileDialogs, UnreadableReportIsRefusedAndKept) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root opens a file whatever its permissions";
+  WriteFileBytes(dir / "Planets", kReportLine);
+  fs::permissions(dir / "Planets", fs::perms::none);
+  Keys("", {kEnter, "x", kEsc});
+  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEsc);
+  EXPECT_EQ(console.bells(), 1);
+  fs::permissions(dir / "Planets", fs::perms::owner_read);
+  ExpectFileBytes(dir / "Planets", kReportLine);
+}
+
+// The report in slot 1 is found whatever the letter case of the name typed or defaulted.
+TEST_F(FileDialogs, ReportNameIgnoresLetterCase) {
+  WriteFileBytes(dir / "Planets", kReportLine);
+  Keys("", {kEnter});  // the commissioning default is "planets"
+  ASSERT_EQ(AskReportFile(app, kCommissionSourcePrompt), kEnter);
+  EXPECT_EQ(files.length(1), 89);
+  screen.CloseWindow(app.FileDialogWindow);
+  files.closeAll();
+  Keys("PLANETS", {kEnter});
+  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEnter);
+  EXPECT_EQ(files.length(1), 89);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"Planets"});
+}
+
+TEST_F(FileDialogs, OutputInMissingFolderIsRefusedAndAskedAgain) {
+  Keys("nowhere/build", {kEnter, kEnter});
+  Keys("", {kEsc});
+  ASSERT_EQ(AskOutputFile(app, kQuickBuildOrdersPrompt), kEsc);
+
+  const Frame& box = kb.seen.at(14);
+  ExpectScreen(box, 5, 35,
+               {"╔════════════════════════════════════╗", "║                                    ║",
+                "║    Requested File Not Available!   ║"});
+  ExpectAttributes(box, 5, 35, {"17 17"});  // border blue on light grey
+  ExpectAttributes(box, 7, 40, {"B8 B8"});  // blinking light cyan on black
+  ExpectAttributes(box, 6, 72, {"17 80"});  // border, then its shadow
+  ExpectScreen(kb.seen.at(15), 12, 24, {"  Enter Build File:            "});
+  EXPECT_EQ(FrameText(kb.seen.at(15), 7, 40, 29), std::string(29, ' '));
+
+  EXPECT_EQ(console.bells(), 1);
+  EXPECT_FALSE(files.isOpen(2));
+  EXPECT_EQ(TopWindow(), 0);
+}
+
+TEST_F(FileDialogs, ExistingOutputIsEmptied) {
+  WriteFileBytes(dir / "build", "old orders\r\n");
+  Keys("BUILD", {kEnter});
+  ASSERT_EQ(AskOutputFile(app, kManualBuildOrdersPrompt), kEnter);
+  files.closeAll();
+  ExpectFileBytes(dir / "build", "");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"build"});
+}
+
+// Naming the report that is being read as the output must not empty it.
+TEST_F(FileDialogs, OpenReportIsRefusedAsOutput) {
+  WriteFileBytes(dir / "Planets", kReportLine);
+  ASSERT_TRUE(files.openRecordFile(1, "Planets", 89, true));
+  Keys("planets", {kEnter, kEnter});  // refused; any key
+  Keys("orders", {kEnter});           // then a proper name
+  ASSERT_EQ(AskOutputFile(app, kQuickBuildOrdersPrompt), kEnter);
+
+  ExpectScreen(kb.seen.at(8), 7, 35, {"║    Requested File Not Available!"});
+  EXPECT_EQ(console.bells(), 1);
+  EXPECT_EQ(app.EnteredFileName, "orders");
+  EXPECT_TRUE(files.isOpen(1));
+  EXPECT_TRUE(files.isSameFile(2, "orders"));
+  files.closeAll();
+  ExpectFileBytes(dir / "Planets", kReportLine);
+}
+
+TEST_F(FileDialogs, EscFromInputDialogClosesWindowAndAllFiles) {
+  for (const FilePrompt* p :
+       {&kManualBuildReportPrompt, &kQuickBuildReportPrompt, &kCommissionSourcePrompt}) {
+    SCOPED_TRACE(p->title);
+    ASSERT_TRUE(files.openOutputFile(2, "left-open"));
+    Keys("half", {kEsc});
+    ASSERT_EQ(AskReportFile(app, *p), kEsc);
+    EXPECT_EQ(app.ExitKey, kEsc);
+    EXPECT_FALSE(files.isOpen(2));
+    EXPECT_EQ(TopWindow(), 0);
+  }
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"left-open"});
+}
+
+TEST_F(FileDialogs, EscFromOutputDialogClosesOnlyItsWindow) {
+  WriteFileBytes(dir / "Planets", kReportLine);
+  for (const FilePrompt* p :
+       {&kManualBuildOrdersPrompt, &kQuickBuildOrdersPrompt, &kCommissionDestinationPrompt}) {
+    SCOPED_TRACE(p->title);
+    ASSERT_TRUE(files.openRecordFile(1, "Planets", 89, false));
+    Keys("half", {kEsc});
+    ASSERT_EQ(AskOutputFile(app, *p), kEsc);
+    EXPECT_TRUE(files.isOpen(1));
+    EXPECT_FALSE(files.isOpen(2));
+    EXPECT_EQ(TopWindow(), 0);
+    files.closeAll();
+  }
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"Planets"});
+}
+
+}  // namespace
+}  // namespace quorvane
