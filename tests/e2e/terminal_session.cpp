@@ -198,7 +198,7 @@ CellView TerminalSession::cell(int row, int col) const {
     return view;
   }
   if (c.chars[0] == 0) {
-    view.text = " ";
+    view.text.push_back(' ');  // an erased cell
   } else {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
       if (c.chars[i] != static_cast<std::uint32_t>(-1)) AppendUtf8(view.text, c.chars[i]);

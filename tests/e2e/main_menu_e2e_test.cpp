@@ -1,0 +1,240 @@
+// The real program in a terminal: the main screen as a person sees it, the menu keys, the
+// hand-over to the sibling program, signals and resizing.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "terminal_session.h"
+
+namespace qv_e2e {
+namespace {
+
+constexpr char kTitle[] = "Q U O R V A N E";
+
+// Starts the program in `dir` and waits for the main screen.
+std::unique_ptr<TerminalSession> StartAtMainMenu(const ScratchDir& dir,
+                                                 SessionOptions options = {}) {
+  options.workDir = dir.path();
+  auto session = std::make_unique<TerminalSession>(std::move(options));
+  EXPECT_TRUE(session->waitForText(kTitle)) << session->dump();
+  session->settle();
+  return session;
+}
+
+// Checks a cell's colours, given as PC colours.
+::testing::AssertionResult HasColours(const TerminalSession& s, int row, int col, int pcFg,
+                                      int pcBg) {
+  const CellView c = s.cell(row, col);
+  const int fg = TerminalColourOf(pcFg);
+  const int bg = TerminalColourOf(pcBg);
+  if (c.fg == fg && c.bg == bg) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "cell (" << row << ", " << col << ") \"" << c.text << "\" has terminal colours " << c.fg
+         << " on " << c.bg << ", expected " << fg << " on " << bg;
+}
+
+// The menu item (1-5) shown white on red; 0 when none is.
+int LitItem(const TerminalSession& s) {
+  int lit = 0;
+  for (int item = 1; item <= 5; ++item) {
+    if (HasColours(s, 11 + item, 19, 15, 4) && HasColours(s, 11 + item, 63, 15, 4)) {
+      if (lit != 0) return -1;  // two lit items
+      lit = item;
+    }
+  }
+  return lit;
+}
+
+struct Terminal {
+  const char* name;
+  const char* term;
+  const char* lang;
+  bool unicodeLines;  // false: the line characters come from the terminal's line-drawing set
+};
+
+class MainScreen : public ::testing::TestWithParam<Terminal> {};
+
+TEST_P(MainScreen, ShowsTitleMenuBordersAndColours) {
+  const Terminal& t = GetParam();
+  ScratchDir dir;
+  SessionOptions options;
+  options.term = t.term;
+  options.lang = t.lang;
+  auto s = StartAtMainMenu(dir, options);
+
+  EXPECT_EQ(s->text(5, 20, 15), kTitle);
+  EXPECT_EQ(s->text(11, 20, 11), " Main Menu ");
+  EXPECT_EQ(s->text(12, 19, 45), "  1. Quick Build                             ");
+  EXPECT_EQ(s->text(14, 19, 30), "  3. Commission Docked Fleets ");
+  EXPECT_EQ(s->text(16, 19, 20), "  5. Taldrex Access ");
+  if (t.unicodeLines) {
+    EXPECT_EQ(s->text(1, 1, 3), "╔══");
+    EXPECT_EQ(s->text(24, 78, 3), "═╝ ");
+    EXPECT_EQ(s->text(11, 18, 3), "╔═ ");
+    EXPECT_EQ(s->text(12, 18, 1), "║");
+  } else {
+    // Only single lines exist in the fallback set.
+    EXPECT_EQ(s->text(1, 1, 3), "┌──");
+    EXPECT_EQ(s->text(24, 78, 3), "─┘ ");
+    EXPECT_EQ(s->text(12, 18, 1), "│");
+  }
+  // Nothing garbled: every cell is plain ASCII or a line-drawing character.
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      const std::string ch = s->cell(r, c).text;
+      const bool ascii = ch.size() == 1 && ch[0] >= 32 && ch[0] < 127;
+      const bool line = ch.size() == 3 && ch.compare(0, 2, "\xE2\x95") <= 0 &&
+                        ch.compare(0, 2, "\xE2\x94") >= 0;  // U+2500-U+257F
+      ASSERT_TRUE(ascii || line) << "cell (" << r << ", " << c << ") is \"" << ch << "\"\n"
+                                 << s->dump();
+    }
+  }
+
+  EXPECT_TRUE(HasColours(*s, 1, 1, 0, 7));    // background border: black on light grey
+  EXPECT_TRUE(HasColours(*s, 2, 2, 7, 1));    // background: light grey on blue
+  EXPECT_TRUE(HasColours(*s, 5, 20, 14, 0));  // title: yellow on black
+  EXPECT_TRUE(HasColours(*s, 11, 20, 0, 3));  // menu title: black on cyan
+  EXPECT_TRUE(HasColours(*s, 13, 19, 0, 7));  // menu: black on light grey
+  EXPECT_EQ(LitItem(*s), 1);                  // highlight: white on red
+  // Recolouring shadows: dark grey on black, the cells underneath keep their characters.
+  EXPECT_TRUE(HasColours(*s, 12, 65, 8, 0));
+  EXPECT_TRUE(HasColours(*s, 18, 19, 8, 0));
+  EXPECT_TRUE(HasColours(*s, 8, 73, 8, 0));
+  EXPECT_EQ(s->text(18, 19, 3), "   ");
+  EXPECT_TRUE(HasColours(*s, 18, 66, 7, 1));  // just past the shadow
+  EXPECT_FALSE(s->cell(12, 19).blink);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, MainScreen,
+                         ::testing::Values(Terminal{"Xterm256Utf8", "xterm-256color", "C.UTF-8",
+                                                    true},
+                                           Terminal{"EightColours", "xterm", "C.UTF-8", true},
+                                           Terminal{"NotUtf8", "xterm-256color", "C", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainMenuKeys, MoveWithoutWrappingAndChoiceFourRedrawsOnItemOne) {
+  ScratchDir dir;
+  auto s = StartAtMainMenu(dir);
+  s->press(keys::kDown);
+  EXPECT_EQ(LitItem(*s), 2);
+  s->press(keys::kTab);
+  s->press(keys::kDown);
+  s->press(keys::kDown);
+  s->press(keys::kDown);
+  EXPECT_EQ(LitItem(*s), 5);
+  s->press(keys::kShiftTab);
+  EXPECT_EQ(LitItem(*s), 4);
+  s->press(keys::kUp);
+  s->press(keys::kUp);
+  s->press(keys::kUp);
+  s->press(keys::kUp);
+  EXPECT_EQ(LitItem(*s), 1);
+  s->press(keys::kDown);
+  s->press(keys::kDown);
+  s->press(keys::kDown);
+  ASSERT_EQ(LitItem(*s), 4);
+  s->press(keys::kEnter);  // "4. (Future)"
+  EXPECT_EQ(LitItem(*s), 1) << s->dump();
+  EXPECT_EQ(s->text(15, 19, 13), "  4. (Future)");
+}
+
+TEST(MainMenuKeys, MovingTheHighlightSendsOnlyTheChangedCells) {
+  ScratchDir dir;
+  auto s = StartAtMainMenu(dir);
+  const std::size_t before = s->bytesReceived();
+  s->press(keys::kDown);
+  ASSERT_EQ(LitItem(*s), 2);
+  // Two menu rows change colour; a full repaint would be several thousand bytes.
+  EXPECT_LT(s->bytesReceived() - before, 1500u);
+}
+
+constexpr char kStub[] =
+    "#!/bin/sh\n"
+    "# Stands in for the sibling program: notes that it ran and how the terminal was left.\n"
+    "stty -a > terminal-modes 2>&1\n"
+    "echo started > taldrex-ran\n";
+
+class HandOver : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HandOver, StartsTaldrexInThisProgramsPlaceWithTheTerminalRestored) {
+  ScratchDir dir;
+  dir.write("taldrex.exe", kStub, /*executable=*/true);
+  auto s = StartAtMainMenu(dir);
+  const std::string how = GetParam();
+  if (how == "Esc") {
+    s->pressEsc();
+  } else {
+    s->press("5");  // not a menu key: the highlight stays on item 1
+    for (int i = 0; i < 4; ++i) s->press(keys::kDown);
+    s->press(keys::kEnter);
+  }
+  EXPECT_EQ(s->waitExit(), 0) << s->dump();
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "taldrex-ran"));
+  // The sibling program finds the terminal in its ordinary line mode, on the normal screen.
+  std::ifstream modes(dir.path() / "terminal-modes");
+  std::string all((std::istreambuf_iterator<char>(modes)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find(" icanon"), std::string::npos) << all;
+  EXPECT_NE(all.find(" echo "), std::string::npos) << all;
+  EXPECT_FALSE(s->altScreen());
+  EXPECT_FALSE(s->screenContains(kTitle));
+}
+
+INSTANTIATE_TEST_SUITE_P(MainMenu, HandOver, ::testing::Values("Esc", "ChoiceFive"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(HandOverFailure, MissingTaldrexGivesFileNotFoundAndAFailureStatus) {
+  ScratchDir dir;
+  auto s = StartAtMainMenu(dir);
+  s->pressEsc();
+  const int status = s->waitExit();
+  EXPECT_NE(status, 0);
+  EXPECT_NE(status, TerminalSession::kTimedOut);
+  EXPECT_TRUE(s->screenContains("File not found")) << s->dump();
+  EXPECT_FALSE(s->screenContains(kTitle));
+  EXPECT_FALSE(s->altScreen());
+}
+
+TEST(Signals, TermRestoresTheTerminalAndExits143) {
+  ScratchDir dir;
+  auto s = StartAtMainMenu(dir);
+  s->signal(SIGTERM);
+  EXPECT_EQ(s->waitExit(), 128 + SIGTERM);
+  // The alternate screen was left: what shows is the normal screen, without the menu.
+  EXPECT_FALSE(s->altScreen());
+  EXPECT_FALSE(s->screenContains(kTitle)) << s->dump();
+  EXPECT_TRUE(s->cursorVisible());
+}
+
+TEST(Resize, LargerKeepsTheScreenSmallerExplainsAndBackRestores) {
+  ScratchDir dir;
+  auto s = StartAtMainMenu(dir);
+  s->press(keys::kDown);
+
+  s->resize(30, 100);
+  s->settle();
+  EXPECT_EQ(s->text(5, 20, 15), kTitle) << s->dump();
+  EXPECT_EQ(LitItem(*s), 2);
+
+  s->resize(20, 70);
+  s->settle();
+  EXPECT_TRUE(s->screenContains("at least 80 x 25")) << s->dump();
+  EXPECT_FALSE(s->screenContains(kTitle));
+
+  s->resize(25, 80);
+  s->settle();
+  EXPECT_EQ(s->text(5, 20, 15), kTitle) << s->dump();
+  EXPECT_EQ(LitItem(*s), 2);
+  EXPECT_TRUE(HasColours(*s, 12, 65, 8, 0));
+  // Still answering keys.
+  s->press(keys::kDown);
+  EXPECT_EQ(LitItem(*s), 3);
+}
+
+}  // namespace
+}  // namespace qv_e2e
