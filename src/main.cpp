@@ -10,6 +10,7 @@
 #include "platform/terminal.h"
 #include "shell/app.h"
 #include "shell/main_menu.h"
+#include "shell/report_prompts.h"
 #include "window/screen.h"
 
 namespace {
@@ -17,6 +18,9 @@ namespace {
 // The flows behind main-menu choices 1 to 3, in the one place where every layer is at hand.
 quorvane::MenuFlows ProgramFlows() {
   quorvane::MenuFlows flows;
+  flows.quickBuild = quorvane::AskQuickBuildReport;
+  flows.manualBuild = quorvane::AskManualBuildReport;
+  flows.commission = quorvane::AskCommissionSource;
   return flows;
 }
 
