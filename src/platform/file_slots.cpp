@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace quorvane {
@@ -20,6 +21,9 @@ constexpr std::size_t kReadAhead = 64 * 1024;
 // Output is collected up to this size before it is written.
 constexpr std::size_t kOutputBuffer = 64 * 1024;
 constexpr std::size_t kTextChunk = 16 * 1024;
+// Record numbers above kLastRecord / record length would put the record's bytes past what a file
+// offset can hold.
+constexpr std::int64_t kLastRecord = std::numeric_limits<std::int64_t>::max() / 2;
 
 std::error_code LastSystemError() {
   return {errno, std::generic_category()};
@@ -212,6 +216,10 @@ bool FileSlots::readRecord(int slot, std::int64_t n, std::string& record) {
     lastError_ = std::make_error_code(std::errc::invalid_argument);
     return false;
   }
+  if (n > kLastRecord / f->recordLength) {  // far beyond any file
+    f->atEnd = true;
+    return false;
+  }
   const std::size_t length = static_cast<std::size_t>(f->recordLength);
   const std::int64_t offset = (n - 1) * f->recordLength;
   const std::int64_t bufferEnd = f->bufferStart + static_cast<std::int64_t>(f->bufferLength);
@@ -245,7 +253,7 @@ bool FileSlots::writeRecord(int slot, std::int64_t n, std::string_view bytes, in
     lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
     return false;
   }
-  if (n < 1 || offset < 0 ||
+  if (n < 1 || n > kLastRecord / f->recordLength || offset < 0 ||
       static_cast<std::int64_t>(offset) + static_cast<std::int64_t>(bytes.size()) >
           f->recordLength) {
     lastError_ = std::make_error_code(std::errc::invalid_argument);
@@ -307,9 +315,29 @@ bool FileSlots::openOutputFile(int slot, std::string_view name) {
     lastError_ = std::make_error_code(std::errc::device_or_resource_busy);
     return false;
   }
-  int fd = OpenDescriptor(resolve(name), O_WRONLY | O_CREAT | O_TRUNC, lastError_);
+  // Opened without emptying first: a file that is open in another slot (the planet report typed
+  // as the orders file's name) must not be destroyed, so it is refused before anything changes.
+  int fd = OpenDescriptor(resolve(name), O_WRONLY | O_CREAT, lastError_);
   if (fd < 0) return false;
-  slots_[slot] = std::make_unique<OpenFile>(OpenFile::Kind::kOutput, fd);
+  auto opened = std::make_unique<OpenFile>(OpenFile::Kind::kOutput, fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    lastError_ = LastSystemError();
+    return false;
+  }
+  for (int other = 1; other < kSlotCount; ++other) {
+    struct stat open {};
+    if (slots_[other] && ::fstat(slots_[other]->fd, &open) == 0 && open.st_dev == st.st_dev &&
+        open.st_ino == st.st_ino) {
+      lastError_ = std::make_error_code(std::errc::device_or_resource_busy);
+      return false;
+    }
+  }
+  if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+    lastError_ = LastSystemError();
+    return false;
+  }
+  slots_[slot] = std::move(opened);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ TEST_F(FileSlotsTest, ShortLastRecordReadsPaddedWithBlanks) {
   EXPECT_EQ(rec, "BB   ");
   EXPECT_EQ(slots.recordCount(1), 2);
   EXPECT_FALSE(slots.readRecord(1, 3, rec));
+  EXPECT_TRUE(slots.atEnd(1));
+  slots.clearEnd(1);
+  EXPECT_FALSE(slots.readRecord(1, std::numeric_limits<std::int64_t>::max(), rec));
   EXPECT_TRUE(slots.atEnd(1));
 }
 
@@ -182,6 +186,15 @@ TEST(FileSlotsFailure, EveryOutputFailureShowsInTheResult) {
   EXPECT_TRUE(slots.write(2, "small"));
   EXPECT_FALSE(slots.closeAll());  // the failure of the final flush is reported by closeAll too
   EXPECT_FALSE(slots.isOpen(2));
+}
+
+TEST_F(FileSlotsTest, AFileOpenInAnotherSlotIsNotEmptiedForOutput) {
+  WriteFileBytes(dir / "Planets", "report");
+  ASSERT_TRUE(slots.openRecordFile(1, "Planets", 89, false));
+  EXPECT_FALSE(slots.openOutputFile(2, "planets"));
+  EXPECT_EQ(slots.lastError(), std::errc::device_or_resource_busy);
+  EXPECT_FALSE(slots.isOpen(2));
+  ExpectFileBytes(dir / "Planets", "report");
 }
 
 TEST_F(FileSlotsTest, OutputOpenFailureLeavesTheSlotClosed) {
