@@ -51,6 +51,13 @@ int LitItem(const TerminalSession& s) {
   return lit;
 }
 
+// Waits until the given item (1-5) is the one lit, for a key's effect to show.
+::testing::AssertionResult ShowsLit(TerminalSession& s, int item) {
+  if (s.waitUntil([&] { return LitItem(s) == item; })) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "lit item " << LitItem(s) << ", expected " << item << "\n"
+                                       << s.dump();
+}
+
 struct Terminal {
   const char* name;
   const char* term;
@@ -101,7 +108,7 @@ TEST_P(MainScreen, ShowsTitleMenuBordersAndColours) {
   EXPECT_TRUE(HasColours(*s, 5, 20, 14, 0));  // title: yellow on black
   EXPECT_TRUE(HasColours(*s, 11, 20, 0, 3));  // menu title: black on cyan
   EXPECT_TRUE(HasColours(*s, 13, 19, 0, 7));  // menu: black on light grey
-  EXPECT_EQ(LitItem(*s), 1);                  // highlight: white on red
+  EXPECT_TRUE(ShowsLit(*s, 1));               // highlight: white on red
   // Recolouring shadows: dark grey on black, the cells underneath keep their characters.
   EXPECT_TRUE(HasColours(*s, 12, 65, 8, 0));
   EXPECT_TRUE(HasColours(*s, 18, 19, 8, 0));
@@ -122,25 +129,25 @@ TEST(MainMenuKeys, MoveWithoutWrappingAndChoiceFourRedrawsOnItemOne) {
   ScratchDir dir;
   auto s = StartAtMainMenu(dir);
   s->press(keys::kDown);
-  EXPECT_EQ(LitItem(*s), 2);
+  EXPECT_TRUE(ShowsLit(*s, 2));
   s->press(keys::kTab);
   s->press(keys::kDown);
   s->press(keys::kDown);
   s->press(keys::kDown);
-  EXPECT_EQ(LitItem(*s), 5);
+  EXPECT_TRUE(ShowsLit(*s, 5));
   s->press(keys::kShiftTab);
-  EXPECT_EQ(LitItem(*s), 4);
+  EXPECT_TRUE(ShowsLit(*s, 4));
   s->press(keys::kUp);
   s->press(keys::kUp);
   s->press(keys::kUp);
   s->press(keys::kUp);
-  EXPECT_EQ(LitItem(*s), 1);
+  EXPECT_TRUE(ShowsLit(*s, 1));
   s->press(keys::kDown);
   s->press(keys::kDown);
   s->press(keys::kDown);
-  ASSERT_EQ(LitItem(*s), 4);
+  ASSERT_TRUE(ShowsLit(*s, 4));
   s->press(keys::kEnter);  // "4. (Future)"
-  EXPECT_EQ(LitItem(*s), 1) << s->dump();
+  EXPECT_TRUE(ShowsLit(*s, 1));
   EXPECT_EQ(s->text(15, 19, 13), "  4. (Future)");
 }
 
@@ -149,7 +156,7 @@ TEST(MainMenuKeys, MovingTheHighlightSendsOnlyTheChangedCells) {
   auto s = StartAtMainMenu(dir);
   const std::size_t before = s->bytesReceived();
   s->press(keys::kDown);
-  ASSERT_EQ(LitItem(*s), 2);
+  ASSERT_TRUE(ShowsLit(*s, 2));
   // Two menu rows change colour; a full repaint would be several thousand bytes.
   EXPECT_LT(s->bytesReceived() - before, 1500u);
 }
@@ -218,22 +225,21 @@ TEST(Resize, LargerKeepsTheScreenSmallerExplainsAndBackRestores) {
 
   s->resize(30, 100);
   s->settle();
-  EXPECT_EQ(s->text(5, 20, 15), kTitle) << s->dump();
-  EXPECT_EQ(LitItem(*s), 2);
+  EXPECT_TRUE(s->waitUntil([&] { return s->text(5, 20, 15) == kTitle; })) << s->dump();
+  EXPECT_FALSE(s->screenContains("at least 80 x 25"));
+  EXPECT_TRUE(ShowsLit(*s, 2));
 
   s->resize(20, 70);
-  s->settle();
-  EXPECT_TRUE(s->screenContains("at least 80 x 25")) << s->dump();
+  EXPECT_TRUE(s->waitForText("at least 80 x 25")) << s->dump();
   EXPECT_FALSE(s->screenContains(kTitle));
 
   s->resize(25, 80);
-  s->settle();
-  EXPECT_EQ(s->text(5, 20, 15), kTitle) << s->dump();
-  EXPECT_EQ(LitItem(*s), 2);
+  EXPECT_TRUE(s->waitUntil([&] { return s->text(5, 20, 15) == kTitle; })) << s->dump();
+  EXPECT_TRUE(ShowsLit(*s, 2));
   EXPECT_TRUE(HasColours(*s, 12, 65, 8, 0));
   // Still answering keys.
   s->press(keys::kDown);
-  EXPECT_EQ(LitItem(*s), 3);
+  EXPECT_TRUE(ShowsLit(*s, 3));
 }
 
 }  // namespace

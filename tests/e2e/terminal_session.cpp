@@ -182,9 +182,14 @@ bool TerminalSession::settle(std::chrono::milliseconds quiet, std::chrono::milli
 }
 
 bool TerminalSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
+  return waitUntil([&] { return screenContains(text); }, timeout);
+}
+
+bool TerminalSession::waitUntil(const std::function<bool()>& done,
+                                std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  while (!screenContains(text)) {
-    if (Clock::now() >= deadline || eof_) return screenContains(text);
+  while (!done()) {
+    if (Clock::now() >= deadline || eof_) return done();
     pump(kPoll);
   }
   return true;

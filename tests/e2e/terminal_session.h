@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,6 +82,9 @@ class TerminalSession {
   bool settle(std::chrono::milliseconds quiet = 60ms, std::chrono::milliseconds timeout = 5s);
   // Reads output until `text` shows anywhere on the screen; false at the timeout.
   bool waitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
+  // Reads output until `done()` holds for the screen; false at the timeout. For assertions on a
+  // change the program makes, so a slow (loaded or sanitized) run still sees it.
+  bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s);
 
   // Screen contents, rows and columns counted from 1.
   CellView cell(int row, int col) const;
