@@ -14,6 +14,7 @@
 
 #include "support/bytes.h"
 #include "support/memory_console.h"
+#include "support/recording_keyboard.h"
 #include "support/screen_assertions.h"
 #include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"
@@ -29,30 +30,10 @@ using test::ExpectScreen;
 using test::FrameText;
 using test::MemoryConsole;
 using test::ReadFileBytes;
+using test::RecordingKeyboard;
 using test::ScriptedKeyboard;
 using test::TempDir;
 using test::WriteFileBytes;
-
-// Keeps a copy of the screen as it stood each time a key was asked for, so a test can look at a
-// message window or a repeated question, not only the last screen.
-class RecordingKeyboard : public Keyboard {
- public:
-  explicit RecordingKeyboard(const MemoryConsole& console) : console_(console) {}
-  std::string readKey() override {
-    seen.push_back(console_.frame());
-    cursors.push_back(console_.cursor());
-    return keys.readKey();
-  }
-  bool insertMode() const override { return keys.insertMode(); }
-  void setInsertMode(bool on) override { keys.setInsertMode(on); }
-
-  ScriptedKeyboard keys;
-  std::vector<Frame> seen;                          // seen[i]: the screen when key i was read
-  std::vector<MemoryConsole::CursorState> cursors;  // and the cursor then
-
- private:
-  const MemoryConsole& console_;
-};
 
 // One planet report line: 87 characters and CR LF.
 const std::string kReportLine = std::string(87, 'x') + "\r\n";

@@ -9,6 +9,7 @@
 
 #include "platform/file_slots.h"
 #include "support/memory_console.h"
+#include "support/recording_keyboard.h"
 #include "support/screen_assertions.h"
 #include "support/scripted_keyboard.h"
 #include "window/vwsq.h"
@@ -19,25 +20,8 @@ namespace {
 using test::ExpectAttributes;
 using test::ExpectScreen;
 using test::MemoryConsole;
+using test::RecordingKeyboard;
 using test::ScriptedKeyboard;
-
-// Keeps a copy of the screen as it stood each time a key was asked for.
-class RecordingKeyboard : public Keyboard {
- public:
-  explicit RecordingKeyboard(const MemoryConsole& console) : console_(console) {}
-  std::string readKey() override {
-    seen.push_back(console_.frame());
-    return keys.readKey();
-  }
-  bool insertMode() const override { return keys.insertMode(); }
-  void setInsertMode(bool on) override { keys.setInsertMode(on); }
-
-  ScriptedKeyboard keys;
-  std::vector<Frame> seen;
-
- private:
-  const MemoryConsole& console_;
-};
 
 class Help : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/memory_console.h"
+#include "support/recording_keyboard.h"
 #include "support/screen_assertions.h"
 #include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"
@@ -21,28 +22,9 @@ namespace {
 using test::ExpectAttributes;
 using test::ExpectScreen;
 using test::MemoryConsole;
+using test::RecordingKeyboard;
 using test::ScriptedKeyboard;
 using test::TempDir;
-
-// Keeps a copy of the screen as it stood each time a key was asked for, so a test can look at
-// every state the menu showed, not only the last one.
-class RecordingKeyboard : public Keyboard {
- public:
-  RecordingKeyboard(const MemoryConsole& console, std::initializer_list<std::string> keys)
-      : console_(console), keys_(keys) {}
-  std::string readKey() override {
-    seen.push_back(console_.frame());
-    return keys_.readKey();
-  }
-  bool insertMode() const override { return keys_.insertMode(); }
-  void setInsertMode(bool on) override { keys_.setInsertMode(on); }
-
-  std::vector<Frame> seen;  // seen[i]: the screen when key i was read
-
- private:
-  const MemoryConsole& console_;
-  ScriptedKeyboard keys_;
-};
 
 // An attribute map row from runs of (cell code, count), e.g. {{"07", 79}, {"70", 1}}.
 std::string Runs(std::initializer_list<std::pair<const char*, int>> runs) {
