@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "commission/commission_flow.h"
 #include "platform/file_slots.h"
 #include "platform/launch.h"
 #include "platform/terminal.h"
@@ -20,7 +21,7 @@ quorvane::MenuFlows ProgramFlows() {
   quorvane::MenuFlows flows;
   flows.quickBuild = quorvane::AskQuickBuildReport;
   flows.manualBuild = quorvane::AskManualBuildReport;
-  flows.commission = quorvane::AskCommissionSource;
+  flows.commission = quorvane::SetUpCommission;
   return flows;
 }
 

@@ -9,16 +9,17 @@ namespace {
 
 const std::string kRecolourShadow{"\xFF"};  // code 255: shadow cells keep their characters
 const std::string kNotAvailable{"Requested File Not Available!"};
+const std::string kNotWritten{"Output File Could Not Be Written!"};
 const std::string kCharacterBell{"\x07"};
 
 // The field ends on Enter (13) or Esc (27) only; any character may be typed.
 const std::string kNameExitKeys{"\x0d\x1b"};
 constexpr int kNameMaxLength = 80;
 
-// Opens a message window at the given view, dressed as both message boxes are, shows the text,
+// Opens a message window at the given view, dressed as every message box is, shows the text,
 // waits for a key and closes the window again.
 void MessageBox(App& app, int top, int left, int bottom, int right, int borderFg, int borderBg,
-                int textCol) {
+                int textCol, const std::string& text) {
   Screen& s = app.screen;
   Beep(app);
   WindowHandle h = 0;
@@ -28,7 +29,7 @@ void MessageBox(App& app, int top, int left, int bottom, int right, int borderFg
   s.SetWindowBorder(h, 2, borderFg, borderBg);
   s.SetWindowShadow(h, kRecolourShadow, 8, 0);
   s.LocateInWindow(h, 2, textCol);
-  s.PrintInWindow(h, kNotAvailable);
+  s.PrintInWindow(h, text);
   s.RefreshScreen();
   WaitForAnyKey(app);
   s.CloseWindow(h);
@@ -121,12 +122,16 @@ std::string AskOutputFile(App& app, const FilePrompt& prompt) {
 }
 
 void ReportMissingBox(App& app) {
-  MessageBox(app, 15, 33, 17, 65, 0, 3, 3);  // border black on cyan, text at column 3
+  MessageBox(app, 15, 33, 17, 65, 0, 3, 3, kNotAvailable);  // border black on cyan
   CloseAllFiles(app);
 }
 
 void OutputFailedBox(App& app) {
-  MessageBox(app, 6, 36, 8, 71, 1, 7, 5);  // border blue on light grey, text at column 5
+  MessageBox(app, 6, 36, 8, 71, 1, 7, 5, kNotAvailable);  // border blue on light grey
+}
+
+void WriteFailedBox(App& app) {
+  MessageBox(app, 6, 36, 8, 71, 1, 7, 3, kNotWritten);  // where OutputFailedBox stands
 }
 
 void Beep(App& app) {

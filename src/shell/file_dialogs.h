@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/report_line.h"
 #include "shell/app.h"
 
 namespace quorvane {
@@ -21,8 +22,6 @@ struct FilePrompt {
   int recordLength = 0;  // input dialog only: the record length of the report
 };
 
-// Record length of the planet report: 87 characters plus CR LF.
-inline constexpr int kReportRecordLength = 89;
 inline constexpr int kReportSlot = 1;
 inline constexpr int kOutputSlot = 2;
 
@@ -88,9 +87,11 @@ std::string AskReportFile(App& app, const FilePrompt& prompt);
 // OutputFailedBox and the question again. Always closes its window; returns Enter or Esc.
 std::string AskOutputFile(App& app, const FilePrompt& prompt);
 
-// The two message windows; each beeps and waits for any key.
+// The message windows; each beeps and waits for any key.
 void ReportMissingBox(App& app);  // also closes every file
 void OutputFailedBox(App& app);
+// An output file that was opened but could not be written to the end (a full disk, say).
+void WriteFailedBox(App& app);
 
 // Sounds the bell.
 void Beep(App& app);

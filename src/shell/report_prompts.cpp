@@ -15,8 +15,5 @@ void AskQuickBuildReport(App& app) {
 void AskManualBuildReport(App& app) {
   AskReportAndReturn(app, kManualBuildReportPrompt);
 }
-void AskCommissionSource(App& app) {
-  AskReportAndReturn(app, kCommissionSourcePrompt);
-}
 
 }  // namespace quorvane

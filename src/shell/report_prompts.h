@@ -13,6 +13,5 @@ void AskReportAndReturn(App& app, const FilePrompt& prompt);
 
 void AskQuickBuildReport(App& app);   // choice 1, " Planet File "
 void AskManualBuildReport(App& app);  // choice 2, " Planet Orders "
-void AskCommissionSource(App& app);   // choice 3, " Source Menu "
 
 }  // namespace quorvane

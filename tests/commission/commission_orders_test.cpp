@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "support/bytes.h"
+#include "support/commission_example.h"
 #include "support/report_builder.h"
 #include "support/temp_dir.h"
 
@@ -37,13 +37,6 @@ Outcome Commission(const std::string& report, CommissionMode mode,
   return outcome;
 }
 
-std::string FromHex(std::string_view hex) {
-  std::istringstream in{std::string(hex)};
-  std::string bytes;
-  for (unsigned value; in >> std::hex >> value;) bytes += static_cast<char>(value);
-  return bytes;
-}
-
 // Each line text with its CR LF.
 std::string Lines(std::initializer_list<std::string> texts) {
   std::string bytes;
@@ -52,19 +45,8 @@ std::string Lines(std::initializer_list<std::string> texts) {
 }
 
 TEST(CommissionOrders, TheWorkedExampleGivesItsExactBytes) {
-  ReportBuilder report;
-  report.header();
-  report.planet("Kessa Minor").at(5, 7).docked(1, "cr").docked(2, "sc");
-  report.planet("Velthar Prime").at(12, 34).docked(1, "st").docked(1, "ET");
-  const Outcome outcome = Commission(report.bytes(), CommissionMode::Docked);
-
-  const std::string expected = Lines({
-      FromHex("63 20 35 20 37 20 66 20 32 20 0D 20 0D 20 0D 20 0D 20 71 20 0D 20 20"),
-      FromHex("63 20 35 20 37 20 66 20 34 20 31 20 0D 20 0D 20 0D 20 71 20 0D 20 20"),
-      FromHex("63 20 35 20 37 20 66 20 34 20 31 20 0D 20 0D 20 0D 20 71 20 0D 20 20"),
-      FromHex("63 20 62 20 0D 20 0D 20 71 20 0D 20 20 20 20 20 20 20 20 20 20 20 20 20"),
-      FromHex("63 20 66 20 36 20 31 20 0D 20 0D 20 0D 20 71 20 0D 20 20 20 20 20 20"),
-  });
+  const Outcome outcome = Commission(test::WorkedExampleReport(), CommissionMode::Docked);
+  const std::string expected = test::WorkedExampleOrders();
   ASSERT_EQ(expected.size(), 126u);
   test::ExpectBytes(outcome.bytes, expected);
   EXPECT_TRUE(outcome.result.written);

@@ -90,17 +90,15 @@ TEST(FileDialog, TypeEditRefuseScrollAndEscBackToTheMenu) {
   s.pressEsc();
   EXPECT_EQ(s.text(11, 18, 13), "╔═ Main Menu ") << s.dump();
   EXPECT_FALSE(s.screenContains("Planet Orders"));
-  EXPECT_TRUE(HasColours(s, 12, 19, 15, 4));  // item 1 lit
+  EXPECT_TRUE(s.waitUntil([&] { return HasColours(s, 12, 19, 15, 4); }));  // item 1 lit
   EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"Planets"});
 
-  // Choice 3 finds "Planets" under its default "planets" and comes back to the menu.
-  s.press(keys::kDown);
-  s.press(keys::kDown);
+  // Choice 1 takes the default report and, until its flow lands, comes back to the menu.
   s.press(keys::kEnter);
-  ASSERT_EQ(s.text(10, 23, 15), "╔═ Source Menu ") << s.dump();
+  ASSERT_EQ(s.text(10, 23, 15), "╔═ Planet File ") << s.dump();
   s.press(keys::kEnter);
-  EXPECT_FALSE(s.screenContains("Source Menu")) << s.dump();
-  EXPECT_TRUE(HasColours(s, 12, 19, 15, 4));
+  EXPECT_TRUE(s.waitUntil([&] { return !s.screenContains("Planet File"); })) << s.dump();
+  EXPECT_TRUE(s.waitUntil([&] { return HasColours(s, 12, 19, 15, 4); })) << s.dump();
   EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"Planets"});
 }
 

@@ -1,4 +1,4 @@
-// Main-menu choices 1 to 3 ask for the planet report with their own prompts and come back to the
+// Main-menu choices 1 and 2 ask for the planet report with their own prompts and come back to the
 // menu, whether the report was accepted or the user backed out.
 
 #include "shell/report_prompts.h"
@@ -11,6 +11,7 @@
 #include "shell/main_menu.h"
 #include "support/bytes.h"
 #include "support/memory_console.h"
+#include "support/recording_keyboard.h"
 #include "support/screen_assertions.h"
 #include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"
@@ -22,26 +23,10 @@ using test::ExpectFileBytes;
 using test::ExpectScreen;
 using test::FrameText;
 using test::MemoryConsole;
+using test::RecordingKeyboard;
 using test::ScriptedKeyboard;
 using test::TempDir;
 using test::WriteFileBytes;
-
-class RecordingKeyboard : public Keyboard {
- public:
-  explicit RecordingKeyboard(const MemoryConsole& console) : console_(console) {}
-  std::string readKey() override {
-    seen.push_back(console_.frame());
-    return keys.readKey();
-  }
-  bool insertMode() const override { return keys.insertMode(); }
-  void setInsertMode(bool on) override { keys.setInsertMode(on); }
-
-  ScriptedKeyboard keys;
-  std::vector<Frame> seen;  // seen[i]: the screen when key i was read
-
- private:
-  const MemoryConsole& console_;
-};
 
 TEST(ReportPrompts, EachChoiceAsksForTheReportAndReturnsToTheMenu) {
   TempDir dir;
@@ -53,22 +38,19 @@ TEST(ReportPrompts, EachChoiceAsksForTheReportAndReturnsToTheMenu) {
   const std::string report = std::string(87, 'x') + "\r\n";
   WriteFileBytes(dir / "Planets", report);
 
-  for (const auto& k : {kEnter, kEsc,                  // 1: Esc at the prompt
-                        kDown, kEnter, kEnter,         // 2: the default report accepted
-                        kDown, kDown, kEnter, kEnter,  // 3: "planets" finds "Planets"
+  for (const auto& k : {kEnter, kEsc,           // 1: Esc at the prompt
+                        kDown, kEnter, kEnter,  // 2: the default report accepted
                         kEsc})
     kb.keys.press(k);
   StartUp(app);
-  (void)RunMainMenu(app, MenuFlows{AskQuickBuildReport, AskManualBuildReport, AskCommissionSource});
-  ASSERT_EQ(kb.seen.size(), 10u);
+  (void)RunMainMenu(app, MenuFlows{AskQuickBuildReport, AskManualBuildReport, {}});
+  ASSERT_EQ(kb.seen.size(), 6u);
 
   ExpectScreen(kb.seen[1], 10, 23, {"╔═ Planet File ═"});
   ExpectScreen(kb.seen[1], 12, 24, {"  Enter File Name:  "});
   ExpectScreen(kb.seen[4], 10, 23, {"╔═ Planet Orders ═"});
-  ExpectScreen(kb.seen[8], 10, 23, {"╔═ Source Menu ═"});
-  ExpectScreen(kb.seen[8], 12, 24, {"  Enter Source File:  "});
   // Back on the menu after each: the dialog is gone and item 1 is lit.
-  for (std::size_t i : {2u, 5u, 9u}) {
+  for (std::size_t i : {2u, 5u}) {
     SCOPED_TRACE(i);
     ExpectScreen(kb.seen[i], 11, 18, {"╔═ Main Menu ═", "║  1. Quick Build"});
     EXPECT_EQ(kb.seen[i].cells, kb.seen[0].cells);

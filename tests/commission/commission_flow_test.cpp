@@ -1,0 +1,183 @@
+// Main-menu choice 3 on the in-memory console: the source, destination and mode questions, the
+// processing window, and the file each answer leads to.
+
+#include "commission/commission_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/file_dialogs.h"
+#include "support/bytes.h"
+#include "support/commission_example.h"
+#include "support/memory_console.h"
+#include "support/recording_keyboard.h"
+#include "support/report_builder.h"
+#include "support/screen_assertions.h"
+#include "support/temp_dir.h"
+#include "window/vwsq.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ExpectAttributes;
+using test::ExpectFileBytes;
+using test::ExpectScreen;
+using test::MemoryConsole;
+using test::RecordingKeyboard;
+using test::TempDir;
+using test::WriteFileBytes;
+
+// Keeps the screen as it stood when the bell rang: the processing window is shown then, and
+// nothing waits for a key while it is up.
+class BellConsole : public MemoryConsole {
+ public:
+  void bell() override {
+    MemoryConsole::bell();
+    atBell = frame();
+  }
+  Frame atBell;
+};
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+class Commissioning : public ::testing::Test {
+ protected:
+  Commissioning() { InitScreen(screen, 25, 80, app.err); }
+
+  WindowHandle TopWindow() const {
+    WindowHandle h = -1;
+    screen.GetTopWindow(h);
+    return h;
+  }
+  void Run(std::initializer_list<std::string> keys) {
+    for (const auto& k : keys) kb.keys.press(k);
+    SetUpCommission(app);
+  }
+  // Every run ends with every file closed and no window of its own left.
+  void ExpectAllClosed() {
+    for (int slot = 1; slot < FileSlots::kSlotCount; ++slot) EXPECT_FALSE(files.isOpen(slot));
+    EXPECT_EQ(TopWindow(), 0);
+  }
+
+  TempDir dir;
+  BellConsole console;
+  RecordingKeyboard kb{console};
+  Screen screen{console};
+  FileSlots files{dir.path()};
+  App app{screen, kb, files};
+};
+
+TEST_F(Commissioning, WorkedExampleWithEveryDefault) {
+  // The default "planets" finds "Planets"; the destination defaults to "commish".
+  WriteFileBytes(dir / "Planets", test::WorkedExampleReport());
+  Run({kEnter, kEnter, kEnter});
+
+  const Frame& mode = kb.seen.at(2);
+  ExpectScreen(mode, 10, 23,
+               {"╔═ Commission ══════════════════════════════════╗",
+                "║                                               ║",
+                "║  Commission via (D)ocked or (B)uilding:       ║",
+                "║                                               ║",
+                "║  Default Commission: (D)ocked                 ║",
+                "╚═══════════════════════════════════════════════╝"});
+  ExpectAttributes(mode, 10, 23, {"47 47 03"});  // border red on light grey, title black on cyan
+  ExpectAttributes(mode, 12, 24, {"A0 A0 B0"});  // cleared light green, the prompt light cyan
+  ExpectAttributes(mode, 14, 26, {"A0"});        // the default line light green
+  ExpectAttributes(mode, 16, 24, {"80"});        // the recolouring shadow
+  EXPECT_EQ(kb.cursors.at(2).row + 1, 12);
+  EXPECT_EQ(kb.cursors.at(2).col + 1, 65);
+
+  const Frame& processing = console.atBell;
+  ExpectScreen(processing, 10, 23,
+               {"╔═ Processing Window ═══════════════════════════╗",
+                "║                                               ║",
+                "║   Commissioning Fleets                        ║",
+                "║                                               ║",
+                "║   Destination File: commish                   ║",
+                "║                                               ║",
+                "║                                               ║",
+                "╚═══════════════════════════════════════════════╝"});
+  ExpectAttributes(processing, 10, 25, {"0F 0F"});  // title blinking black on light grey
+  ExpectAttributes(processing, 14, 27, {"07"});     // text black on light grey
+  ExpectAttributes(processing, 14, 45, {"E7"});     // the name yellow
+  ExpectAttributes(processing, 14, 51, {"E7 07"});
+  ExpectAttributes(processing, 18, 24, {"80"});
+
+  test::ExpectFileBytes(dir / "commish", test::WorkedExampleOrders());
+  EXPECT_EQ(console.bells(), 1);
+  ExpectFileBytes(dir / "Planets", test::WorkedExampleReport());
+  ExpectAllClosed();
+}
+
+// The mode keys: Enter, d and D mean docked, b and B building; any other key is not taken.
+struct ModeCase {
+  std::string key;
+  const char* expected;
+};
+
+class ModeKeys : public Commissioning, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModeKeys, PickTheColumnRead) {
+  test::ReportBuilder report;
+  report.planet("A").building(1, "de").docked(1, "cr");
+  WriteFileBytes(dir / "Planets", report.bytes());
+  Run({kEnter, kEnter, "x", kF1, "1", GetParam().key});
+  ExpectFileBytes(dir / "commish", GetParam().expected);
+  EXPECT_EQ(kb.seen.size(), 6u);
+  ExpectAllClosed();
+}
+
+const char kShortDestroyer[] = "c f 1 \r \r \r \r q \r      \r\n";
+const char kShortCruiser[] = "c f 2 \r \r \r \r q \r      \r\n";
+
+INSTANTIATE_TEST_SUITE_P(Keys, ModeKeys,
+                         ::testing::Values(ModeCase{kEnter, kShortCruiser},
+                                           ModeCase{"d", kShortCruiser},
+                                           ModeCase{"D", kShortCruiser},
+                                           ModeCase{"b", kShortDestroyer},
+                                           ModeCase{"B", kShortDestroyer}));
+
+TEST_F(Commissioning, EscAtTheModeQuestionLeavesTheDestinationEmpty) {
+  WriteFileBytes(dir / "Planets", test::WorkedExampleReport());
+  WriteFileBytes(dir / "fleet", "last turn's orders\r\n");
+  kb.keys.press(kEnter).type("fleet");
+  Run({kEnter, kEsc});
+  ExpectFileBytes(dir / "fleet", "");
+  EXPECT_EQ(console.bells(), 0);
+  ExpectAllClosed();
+}
+
+TEST_F(Commissioning, EscAtTheDestinationClosesTheReport) {
+  WriteFileBytes(dir / "Planets", test::WorkedExampleReport());
+  Run({kEnter, kEsc});
+  EXPECT_FALSE(fs::exists(dir / "commish"));
+  EXPECT_EQ(kb.seen.size(), 2u);
+  ExpectAllClosed();
+}
+
+TEST_F(Commissioning, AFailedWriteIsReportedNotCelebrated) {
+  WriteFileBytes(dir / "Planets", test::WorkedExampleReport());
+  kb.keys.press(kEnter).type("/dev/full");
+  Run({kEnter, kEnter, kEnter});  // destination, mode, then any key for the message
+
+  const Frame& message = kb.seen.back();
+  ExpectScreen(message, 5, 35,
+               {"╔" + Repeat("═", 36) + "╗", "║" + std::string(36, ' ') + "║",
+                "║  Output File Could Not Be Written! ║", "║" + std::string(36, ' ') + "║",
+                "╚" + Repeat("═", 36) + "╝"});
+  ExpectAttributes(message, 7, 38, {"B8"});  // blinking light cyan on black
+  ExpectScreen(message, 12, 27, {"Commissioning Fleets"});
+  EXPECT_EQ(console.bells(), 1);
+  ExpectFileBytes(dir / "Planets", test::WorkedExampleReport());
+  ExpectAllClosed();
+}
+
+}  // namespace
+}  // namespace quorvane
