@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kMinRows = 25;
 constexpr int kMinCols = 80;
+constexpr wint_t kCtrlZ = 0x1A;
 constexpr char kTooSmall[] = "QUORVANE needs a terminal of at least 80 x 25";
 
 // Signals that mean a fault and signals the key loop acts on; the rest of kHandled end the
@@ -428,7 +429,9 @@ void Terminal::Impl::serviceSignals() {
   }
 }
 
-// Ctrl-Z from outside (SIGTSTP): give the terminal back, stop, and take it again on continue.
+// Ctrl-Z, typed or sent as SIGTSTP: give the terminal back, stop, and take it again on continue.
+// A program without job control around it (an orphaned process group) is not stopped at all and
+// simply carries on.
 void Terminal::Impl::suspend() {
   if (!resetShape_.empty()) WriteToTerminal(resetShape_);
   ::endwin();
@@ -486,6 +489,10 @@ std::string Terminal::Impl::readKey() {
         continue;
       }
       key = KeyFromCursesCode(static_cast<int>(ch));
+    } else if (ch == kCtrlZ) {
+      // Raw mode passes Ctrl-Z on as a character; it suspends, as it does in any shell program.
+      suspend();
+      continue;
     } else {
       key = KeyFromCharacter(static_cast<char32_t>(ch));
     }

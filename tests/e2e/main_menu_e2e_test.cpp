@@ -218,6 +218,23 @@ TEST(Signals, TermRestoresTheTerminalAndExits143) {
   EXPECT_TRUE(s->cursorVisible());
 }
 
+// Under the test's pseudo-terminal there is no job control, so the stop itself is skipped by the
+// system; what is tested is that suspending and resuming leaves a working, redrawn screen.
+TEST(Signals, SuspendAndContinueRedrawAndKeepAnswering) {
+  ScratchDir dir;
+  auto s = StartAtMainMenu(dir);
+  s->press(keys::kDown);
+  s->send("\x1a");  // Ctrl-Z typed
+  s->settle();
+  s->signal(SIGTSTP);
+  s->signal(SIGCONT);
+  EXPECT_TRUE(s->waitUntil([&] { return s->text(5, 20, 15) == kTitle; })) << s->dump();
+  EXPECT_TRUE(ShowsLit(*s, 2));
+  EXPECT_TRUE(s->altScreen());
+  s->press(keys::kDown);
+  EXPECT_TRUE(ShowsLit(*s, 3));
+}
+
 TEST(Resize, LargerKeepsTheScreenSmallerExplainsAndBackRestores) {
   ScratchDir dir;
   auto s = StartAtMainMenu(dir);
