@@ -13,17 +13,6 @@
 namespace qv_e2e {
 namespace {
 
-::testing::AssertionResult HasColours(const TerminalSession& s, int row, int col, int pcFg,
-                                      int pcBg) {
-  const CellView c = s.cell(row, col);
-  const int fg = TerminalColourOf(pcFg);
-  const int bg = TerminalColourOf(pcBg);
-  if (c.fg == fg && c.bg == bg) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "cell (" << row << ", " << col << ") \"" << c.text << "\" has terminal colours " << c.fg
-         << " on " << c.bg << ", expected " << fg << " on " << bg;
-}
-
 std::vector<std::string> FolderNames(const std::filesystem::path& dir) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir))

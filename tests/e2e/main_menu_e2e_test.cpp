@@ -27,18 +27,6 @@ std::unique_ptr<TerminalSession> StartAtMainMenu(const ScratchDir& dir,
   return session;
 }
 
-// Checks a cell's colours, given as PC colours.
-::testing::AssertionResult HasColours(const TerminalSession& s, int row, int col, int pcFg,
-                                      int pcBg) {
-  const CellView c = s.cell(row, col);
-  const int fg = TerminalColourOf(pcFg);
-  const int bg = TerminalColourOf(pcBg);
-  if (c.fg == fg && c.bg == bg) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "cell (" << row << ", " << col << ") \"" << c.text << "\" has terminal colours " << c.fg
-         << " on " << c.bg << ", expected " << fg << " on " << bg;
-}
-
 // The menu item (1-5) shown white on red; 0 when none is.
 int LitItem(const TerminalSession& s) {
   int lit = 0;

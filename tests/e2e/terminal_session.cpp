@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/utf8.h"
+
 namespace qv_e2e {
 namespace {
 
@@ -26,24 +28,6 @@ using Clock = std::chrono::steady_clock;
 // slow sanitizer build.
 constexpr auto kEscPause = 150ms;
 constexpr auto kPoll = 20ms;
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 int ColourIndex(const VTermColor& c, bool isFg, bool bold) {
   if (isFg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
@@ -206,7 +190,8 @@ CellView TerminalSession::cell(int row, int col) const {
     view.text.push_back(' ');  // an erased cell
   } else {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
-      if (c.chars[i] != static_cast<std::uint32_t>(-1)) AppendUtf8(view.text, c.chars[i]);
+      if (c.chars[i] != static_cast<std::uint32_t>(-1))
+        quorvane::test::AppendUtf8(view.text, c.chars[i]);
     }
   }
   view.bold = c.attrs.bold;
@@ -312,6 +297,17 @@ int TerminalColourOf(int pcColour) {
   // blue and red, cyan and yellow. Bit 3 is brightness in both.
   static constexpr int kSwap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   return kSwap[pcColour & 7] | (pcColour & 8);
+}
+
+::testing::AssertionResult HasColours(const TerminalSession& s, int row, int col, int pcFg,
+                                      int pcBg) {
+  const CellView c = s.cell(row, col);
+  const int fg = TerminalColourOf(pcFg);
+  const int bg = TerminalColourOf(pcBg);
+  if (c.fg == fg && c.bg == bg) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "cell (" << row << ", " << col << ") \"" << c.text << "\" has terminal colours " << c.fg
+         << " on " << c.bg << ", expected " << fg << " on " << bg;
 }
 
 }  // namespace qv_e2e

@@ -2,6 +2,7 @@
 // screen, so tests can press keys the way a terminal sends them and read back what a person sees.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -149,5 +150,9 @@ class ScratchDir {
 
 // The colour indices of the PC colours 0-15 (PC blue is terminal blue 4, PC brown is yellow 3...).
 int TerminalColourOf(int pcColour);
+
+// Checks a cell's colours, given as PC colours.
+::testing::AssertionResult HasColours(const TerminalSession& s, int row, int col, int pcFg,
+                                      int pcBg);
 
 }  // namespace qv_e2e
