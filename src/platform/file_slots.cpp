@@ -121,7 +121,7 @@ std::filesystem::path ResolveFileName(const std::filesystem::path& folder, std::
 }
 
 struct FileSlots::OpenFile {
-  enum class Kind { kRecord, kOutput, kText };
+  using Kind = FileSlots::Kind;
 
   OpenFile(Kind k, int descriptor) : kind(k), fd(descriptor) {}
   ~OpenFile() {
@@ -176,6 +176,13 @@ FileSlots::OpenFile* FileSlots::file(int slot) const {
   return slots_[slot].get();
 }
 
+FileSlots::OpenFile* FileSlots::fileOf(int slot, Kind kind) {
+  OpenFile* f = file(slot);
+  if (f && f->kind == kind) return f;
+  lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+  return nullptr;
+}
+
 bool FileSlots::isOpen(int slot) const {
   return file(slot) != nullptr;
 }
@@ -199,7 +206,7 @@ bool FileSlots::openRecordFile(int slot, std::string_view name, int recordLength
   }
   int fd = OpenDescriptor(resolve(name), O_RDWR | (createIfMissing ? O_CREAT : 0), lastError_);
   if (fd < 0) return false;
-  auto opened = std::make_unique<OpenFile>(OpenFile::Kind::kRecord, fd);
+  auto opened = std::make_unique<OpenFile>(Kind::kRecord, fd);
   opened->recordLength = recordLength;
   opened->readAhead.resize(std::max<std::size_t>(kReadAhead, recordLength));
   slots_[slot] = std::move(opened);
@@ -207,11 +214,8 @@ bool FileSlots::openRecordFile(int slot, std::string_view name, int recordLength
 }
 
 bool FileSlots::readRecord(int slot, std::int64_t n, std::string& record) {
-  OpenFile* f = file(slot);
-  if (!f || f->kind != OpenFile::Kind::kRecord) {
-    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
-    return false;
-  }
+  OpenFile* f = fileOf(slot, Kind::kRecord);
+  if (!f) return false;
   if (n < 1) {
     lastError_ = std::make_error_code(std::errc::invalid_argument);
     return false;
@@ -248,11 +252,8 @@ bool FileSlots::readRecord(int slot, std::int64_t n, std::string& record) {
 
 bool FileSlots::writeRecord(int slot, std::int64_t n, std::string_view bytes, int offset,
                             bool allowExtend) {
-  OpenFile* f = file(slot);
-  if (!f || f->kind != OpenFile::Kind::kRecord) {
-    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
-    return false;
-  }
+  OpenFile* f = fileOf(slot, Kind::kRecord);
+  if (!f) return false;
   if (n < 1 || n > kLastRecord / f->recordLength || offset < 0 ||
       static_cast<std::int64_t>(offset) + static_cast<std::int64_t>(bytes.size()) >
           f->recordLength) {
@@ -301,7 +302,7 @@ void FileSlots::clearEnd(int slot) {
 
 std::int64_t FileSlots::recordCount(int slot) const {
   const OpenFile* f = file(slot);
-  if (!f || f->kind != OpenFile::Kind::kRecord) return 0;
+  if (!f || f->kind != Kind::kRecord) return 0;
   std::int64_t bytes = length(slot);
   return bytes <= 0 ? 0 : (bytes + f->recordLength - 1) / f->recordLength;
 }
@@ -319,7 +320,7 @@ bool FileSlots::openOutputFile(int slot, std::string_view name) {
   // as the orders file's name) must not be destroyed, so it is refused before anything changes.
   int fd = OpenDescriptor(resolve(name), O_WRONLY | O_CREAT, lastError_);
   if (fd < 0) return false;
-  auto opened = std::make_unique<OpenFile>(OpenFile::Kind::kOutput, fd);
+  auto opened = std::make_unique<OpenFile>(Kind::kOutput, fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     lastError_ = LastSystemError();
@@ -342,11 +343,8 @@ bool FileSlots::openOutputFile(int slot, std::string_view name) {
 }
 
 bool FileSlots::write(int slot, std::string_view bytes) {
-  OpenFile* f = file(slot);
-  if (!f || f->kind != OpenFile::Kind::kOutput) {
-    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
-    return false;
-  }
+  OpenFile* f = fileOf(slot, Kind::kOutput);
+  if (!f) return false;
   if (f->failure) {
     lastError_ = f->failure;
     return false;
@@ -360,11 +358,8 @@ bool FileSlots::write(int slot, std::string_view bytes) {
 }
 
 bool FileSlots::seek(int slot, std::int64_t offset) {
-  OpenFile* f = file(slot);
-  if (!f || f->kind != OpenFile::Kind::kOutput) {
-    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
-    return false;
-  }
+  OpenFile* f = fileOf(slot, Kind::kOutput);
+  if (!f) return false;
   if (offset < 0) {
     lastError_ = std::make_error_code(std::errc::invalid_argument);
     return false;
@@ -387,7 +382,7 @@ bool FileSlots::flush(int slot) {
     lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
     return false;
   }
-  if (f->kind != OpenFile::Kind::kOutput) return true;  // nothing is held back for other kinds
+  if (f->kind != Kind::kOutput) return true;  // nothing is held back for other kinds
   if (!f->flushOutput()) {
     lastError_ = f->failure;
     return false;
@@ -406,16 +401,13 @@ bool FileSlots::openTextFile(int slot, std::string_view name) {
   }
   int fd = OpenDescriptor(resolve(name), O_RDONLY, lastError_);
   if (fd < 0) return false;
-  slots_[slot] = std::make_unique<OpenFile>(OpenFile::Kind::kText, fd);
+  slots_[slot] = std::make_unique<OpenFile>(Kind::kText, fd);
   return true;
 }
 
 bool FileSlots::readTextLine(int slot, std::string& line) {
-  OpenFile* f = file(slot);
-  if (!f || f->kind != OpenFile::Kind::kText) {
-    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
-    return false;
-  }
+  OpenFile* f = fileOf(slot, Kind::kText);
+  if (!f) return false;
   // Reads more of the file behind what is not consumed yet; false on a read error.
   auto fill = [&]() {
     f->text.erase(0, f->textPosition);
@@ -472,7 +464,7 @@ std::int64_t FileSlots::length(int slot) const {
   struct stat st {};
   if (::fstat(f->fd, &st) != 0) return -1;
   std::int64_t size = st.st_size;
-  if (f->kind == OpenFile::Kind::kOutput) {  // count what is still held back
+  if (f->kind == Kind::kOutput) {  // count what is still held back
     size = std::max(size, f->writePosition + static_cast<std::int64_t>(f->pending.size()));
   }
   return size;
@@ -491,7 +483,7 @@ bool FileSlots::close(int slot) {
   OpenFile* f = file(slot);
   if (!f) return true;
   bool ok = true;
-  if (f->kind == OpenFile::Kind::kOutput && !f->flushOutput()) {
+  if (f->kind == Kind::kOutput && !f->flushOutput()) {
     lastError_ = f->failure;
     ok = false;
   }

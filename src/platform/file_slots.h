@@ -78,7 +78,10 @@ class FileSlots {
 
  private:
   struct OpenFile;
+  enum class Kind { kRecord, kOutput, kText };
   OpenFile* file(int slot) const;
+  // The file in the slot when it is open as that kind; otherwise nothing, with lastError set.
+  OpenFile* fileOf(int slot, Kind kind);
 
   std::filesystem::path folder_;
   std::unique_ptr<OpenFile> slots_[kSlotCount];
