@@ -38,17 +38,6 @@ std::string RightIn(int value, std::size_t width) {
   return text;
 }
 
-const char* UnitName(const std::string& code) {
-  if (code == "de") return "Destroyer";
-  if (code == "cr") return "Cruiser";
-  if (code == "ba") return "Battleship";
-  if (code == "sc") return "Scout";
-  if (code == "tr") return "Transport";
-  if (code == "ET") return "ETAC";
-  if (code == "st") return "Starbase";
-  return "";
-}
-
 constexpr std::array<const char*, 24> kStems = {
     "Velthar", "Arcturus", "Kessa",  "Morrow", "Tau Ceti", "Ondria", "Bellan",  "Sirrah",
     "Quennel", "Hadrin",   "Ostara", "Vyre",   "Lanthe",   "Corvid", "Drescal", "Ember",
@@ -243,12 +232,12 @@ void AppendPlanetBlock(std::string& out, const PlanetSpec& planet) {
     if (row < planet.building.size()) {
       const ShipSpec& ship = planet.building[row];
       pieces.push_back({19, RightIn(ship.count, 3) + ship.code});
-      pieces.push_back({25, UnitName(ship.code)});
+      pieces.push_back({25, ShipTypeName(ship.code)});
     }
     if (row < planet.docked.size()) {
       const ShipSpec& ship = planet.docked[row];
       pieces.push_back({60, RightIn(ship.count, 3) + ship.code});
-      pieces.push_back({66, UnitName(ship.code)});
+      pieces.push_back({66, ShipTypeName(ship.code)});
     }
     AppendLine(out, ReportLineText(pieces));
   }
@@ -276,6 +265,17 @@ GeneratedReport GenerateReport(int planets, std::uint64_t seed) {
   }
   AppendFooter(report.bytes, planets);
   return report;
+}
+
+const char* ShipTypeName(std::string_view code) {
+  if (code == "de") return "Destroyer";
+  if (code == "cr") return "Cruiser";
+  if (code == "ba") return "Battleship";
+  if (code == "sc") return "Scout";
+  if (code == "tr") return "Transport";
+  if (code == "ET") return "ETAC";
+  if (code == "st") return "Starbase";
+  return "";
 }
 
 }  // namespace quorvane::bench

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane::bench {
+
+// The name the report prints after a ship type code ("de" -> "Destroyer"); empty for others.
+const char* ShipTypeName(std::string_view code);
 
 struct ShipSpec {
   int count;

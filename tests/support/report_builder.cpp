@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "generator/report_generator.h"
+
 namespace quorvane::test {
 namespace {
 
@@ -23,17 +25,6 @@ std::string RightIn(int value, std::size_t width) {
   std::string text = std::to_string(value);
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;
-}
-
-const char* UnitName(std::string_view code) {
-  if (code == "de") return "Destroyer";
-  if (code == "cr") return "Cruiser";
-  if (code == "ba") return "Battleship";
-  if (code == "sc") return "Scout";
-  if (code == "tr") return "Transport";
-  if (code == "ET") return "ETAC";
-  if (code == "st") return "Starbase";
-  return "";
 }
 
 }  // namespace
@@ -155,13 +146,13 @@ std::vector<std::string> PlanetBlockBuilder::lines() const {
       const auto& [count, code] = building_[row];
       Put(line, 19, RightIn(count, 3));
       Put(line, 22, code);
-      Put(line, 25, UnitName(code));
+      Put(line, 25, bench::ShipTypeName(code));
     }
     if (row < docked_.size()) {
       const auto& [count, code] = docked_[row];
       Put(line, 60, RightIn(count, 3));
       Put(line, 63, code);
-      Put(line, 66, UnitName(code));
+      Put(line, 66, bench::ShipTypeName(code));
     }
     out.push_back(line);
   }
