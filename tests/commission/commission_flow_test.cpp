@@ -118,6 +118,7 @@ TEST_F(Commissioning, WorkedExampleWithEveryDefault) {
 
 // The mode keys: Enter, d and D mean docked, b and B building; any other key is not taken.
 struct ModeCase {
+  const char* name;
   std::string key;
   const char* expected;
 };
@@ -138,11 +139,12 @@ const char kShortDestroyer[] = "c f 1 \r \r \r \r q \r      \r\n";
 const char kShortCruiser[] = "c f 2 \r \r \r \r q \r      \r\n";
 
 INSTANTIATE_TEST_SUITE_P(Keys, ModeKeys,
-                         ::testing::Values(ModeCase{kEnter, kShortCruiser},
-                                           ModeCase{"d", kShortCruiser},
-                                           ModeCase{"D", kShortCruiser},
-                                           ModeCase{"b", kShortDestroyer},
-                                           ModeCase{"B", kShortDestroyer}));
+                         ::testing::Values(ModeCase{"Enter", kEnter, kShortCruiser},
+                                           ModeCase{"d", "d", kShortCruiser},
+                                           ModeCase{"D", "D", kShortCruiser},
+                                           ModeCase{"b", "b", kShortDestroyer},
+                                           ModeCase{"B", "B", kShortDestroyer}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commissioning, EscAtTheModeQuestionLeavesTheDestinationEmpty) {
   WriteFileBytes(dir / "Planets", test::WorkedExampleReport());
