@@ -9,8 +9,6 @@
 namespace quorvane {
 namespace {
 
-const std::string kRecolourShadow{"\xFF"};  // code 255: shadow cells keep their characters
-
 // The mode question: every allowed letter is also an exit key, so the first key decides.
 const std::string kModeLetters{"dDbB"};
 const std::string kModeExitKeys = kModeLetters + kEnter + kEsc;

@@ -7,7 +7,6 @@
 namespace quorvane {
 namespace {
 
-const std::string kRecolourShadow{"\xFF"};  // code 255: shadow cells keep their characters
 const std::string kNotAvailable{"Requested File Not Available!"};
 const std::string kNotWritten{"Output File Could Not Be Written!"};
 const std::string kCharacterBell{"\x07"};

@@ -8,9 +8,8 @@
 namespace quorvane {
 namespace {
 
-constexpr char kSingleLine = '\xC4';        // code 196
-constexpr char kDoubleLine = '\xCD';        // code 205
-const std::string kRecolourShadow{"\xFF"};  // code 255: shadow cells keep their characters
+constexpr char kSingleLine = '\xC4';  // code 196
+constexpr char kDoubleLine = '\xCD';  // code 205
 
 // Menu colours: the current item white on red.
 constexpr int kHighlightFg = 15;

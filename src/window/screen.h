@@ -18,6 +18,10 @@ namespace quorvane {
 
 using WindowHandle = std::int16_t;
 
+// The shadow string of character 255: shadow cells keep their characters and only take the
+// shadow's colours.
+inline const std::string kRecolourShadow{"\xFF"};
+
 class Screen {
  public:
   static constexpr int kMaxHandles = 16;  // 0 is the background window
