@@ -15,7 +15,7 @@ void ShowHelp(App& app) {
   s.ClearWindow(h);
   s.SetWindowColor(h, 11, 0);  // light cyan on black for the text
   s.SetWindowBorder(h, 2, 0, 7);
-  s.SetWindowShadow(h, std::string{"\xFF"}, 8, 0);
+  s.SetWindowShadow(h, kRecolourShadow, 8, 0);
   s.SetWindowTitle(h, " Help ", 0, 7);
 
   app.HelpLines = {"  Key functions:",
