@@ -187,39 +187,39 @@ void ExpectBlocksRead(std::string_view bytes, const std::vector<bench::PlanetSpe
     if (report.AtEnd()) break;
     if (KindOf(line) != ReportLineKind::PlanetLine) continue;
     ASSERT_LT(planet, planets.size());
-    const bench::PlanetSpec& spec = planets[planet++];
-    SCOPED_TRACE(spec.name);
+    const bench::PlanetSpec& want = planets[planet++];
+    SCOPED_TRACE(want.name);
     EXPECT_TRUE(StartsPlanetName(line));
-    EXPECT_EQ(WholeNumberOf(PlanetFigure(line, PlanetFigureSpan::OrdersScreen)), spec.planetFigure);
-    EXPECT_EQ(WholeNumberOf(PlanetFigure(line, PlanetFigureSpan::OrdersFile)), spec.planetFigure);
-    EXPECT_EQ(ScanForStarbase(report, r), spec.starbase);
+    EXPECT_EQ(WholeNumberOf(PlanetFigure(line, PlanetFigureSpan::OrdersScreen)), want.planetFigure);
+    EXPECT_EQ(WholeNumberOf(PlanetFigure(line, PlanetFigureSpan::OrdersFile)), want.planetFigure);
+    EXPECT_EQ(ScanForStarbase(report, r), want.starbase);
 
     const ReportLine location = report.ReadLine(r + 1);
-    const CoordinatePair xy{spec.x, spec.y};
+    const CoordinatePair xy{want.x, want.y};
     EXPECT_EQ(ParseCoordinates(Coordinates(location, CoordinatesSpan::OrdersFile)), xy);
     EXPECT_EQ(ParseCoordinates(Coordinates(location, CoordinatesSpan::Commission)), xy);
     EXPECT_EQ(LocationKey(location).front(), '(');
-    EXPECT_EQ(WholeNumberOf(LocationFigure(location)), spec.locationFigure);
-    EXPECT_EQ(WholeNumberOf(ThirdLineFigure(report.ReadLine(r + 2))), spec.growth);
+    EXPECT_EQ(WholeNumberOf(LocationFigure(location)), want.locationFigure);
+    EXPECT_EQ(WholeNumberOf(ThirdLineFigure(report.ReadLine(r + 2))), want.growth);
     const ReportLine credits = report.ReadLine(r + 3);
     EXPECT_TRUE(HasCreditsLabel(credits));
-    EXPECT_EQ(AvailableCreditsNumber(credits), spec.credits);
+    EXPECT_EQ(AvailableCreditsNumber(credits), want.credits);
     const ReportLine su = report.ReadLine(r + 4);
     EXPECT_EQ(KindOf(su), ReportLineKind::SuLine);
-    EXPECT_EQ(ArmyCount(su), spec.armies.value_or(0));
-    EXPECT_EQ(StarbaseMarker(su, StarbaseRule::QuickBuild), spec.starbase);
-    for (std::size_t i = 0; i < spec.notes.size(); ++i) {
+    EXPECT_EQ(ArmyCount(su), want.armies.value_or(0));
+    EXPECT_EQ(StarbaseMarker(su, StarbaseRule::QuickBuild), want.starbase);
+    for (std::size_t i = 0; i < want.notes.size(); ++i) {
       EXPECT_EQ(KindOf(report.ReadLine(r + 5 + static_cast<std::int64_t>(i))),
                 ReportLineKind::ContinuationLine);
     }
 
-    const std::int64_t bu = r + 5 + static_cast<std::int64_t>(spec.notes.size());
+    const std::int64_t bu = r + 5 + static_cast<std::int64_t>(want.notes.size());
     const ReportLine buLine = report.ReadLine(bu);
     EXPECT_EQ(KindOf(buLine), ReportLineKind::BuLine);
-    EXPECT_EQ(ListsNoShips(buLine, kBuildingColumns), spec.building.empty());
-    EXPECT_EQ(ListsNoShips(buLine, kDockedColumns), spec.docked.empty());
+    EXPECT_EQ(ListsNoShips(buLine, kBuildingColumns), want.building.empty());
+    EXPECT_EQ(ListsNoShips(buLine, kDockedColumns), want.docked.empty());
     for (const auto& [ships, columns] :
-         {std::pair{&spec.building, kBuildingColumns}, std::pair{&spec.docked, kDockedColumns}}) {
+         {std::pair{&want.building, kBuildingColumns}, std::pair{&want.docked, kDockedColumns}}) {
       for (std::size_t i = 0; i < ships->size(); ++i) {
         const auto entry = ShipEntryOf(report.ReadLine(bu + static_cast<std::int64_t>(i)), columns);
         ASSERT_TRUE(entry);
@@ -230,12 +230,12 @@ void ExpectBlocksRead(std::string_view bytes, const std::vector<bench::PlanetSpe
 
     const auto purchaseLine = FindPurchaseLine(report, r);
     ASSERT_TRUE(purchaseLine);
-    const std::size_t rows = std::max<std::size_t>({spec.building.size(), spec.docked.size(), 1});
+    const std::size_t rows = std::max<std::size_t>({want.building.size(), want.docked.size(), 1});
     EXPECT_EQ(*purchaseLine, bu + static_cast<std::int64_t>(rows));
     const auto record = PurchaseRecordOf(report.ReadLine(*purchaseLine));
-    EXPECT_EQ(record.has_value(), !spec.purchase.empty());
+    EXPECT_EQ(record.has_value(), !want.purchase.empty());
     if (record) {
-      EXPECT_EQ(record->StartingCredits(), bench::SpendableCredits(spec));
+      EXPECT_EQ(record->StartingCredits(), bench::SpendableCredits(want));
       std::int64_t used = 0;
       for (int code : {1, 2, 3, 4, 5, 6, 7, 9, 10}) {
         if (const auto unit = record->Unit(static_cast<UnitCode>(code))) used += unit->Credits();
