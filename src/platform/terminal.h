@@ -23,8 +23,8 @@
 // - readKey blocks without using the processor.
 // - SIGTERM, SIGINT, SIGHUP and SIGQUIT restore the terminal and end the program with 128 + the
 //   signal number; SIGSEGV, SIGABRT, SIGBUS and SIGFPE restore it and then take their usual
-//   course. Ctrl-Z (typed, or SIGTSTP from outside) suspends the program cleanly; it redraws when continued. A
-//   closed terminal ends the program as SIGHUP would.
+//   course. Ctrl-Z (typed, or SIGTSTP from outside) suspends the program cleanly; it redraws when
+//   continued. A closed terminal ends the program as SIGHUP would.
 //
 // Only one Terminal may exist at a time (signal handling is process-wide).
 #pragma once

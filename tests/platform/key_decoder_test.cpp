@@ -47,11 +47,19 @@ TEST(KeyDecoder, TypedCharacters) {
     std::string key;
   };
   const Case cases[] = {
-      {13, kEnter},        {127, kBackspace}, {8, kBackspace},     {27, kEsc},
-      {9, kTab},           {19, kCtrlS},      {26, "\x1a"},  // Ctrl-Z in raw mode is a key, not a
-                                                             // suspension
-      {'a', "a"},          {'~', "~"},        {0, ExtendedKey(3)}, {U'\u00E9', "\x82"},  // é
-      {U'\u00A3', "\x9C"},                                                               // £
+      {13, kEnter},
+      {127, kBackspace},
+      {8, kBackspace},
+      {27, kEsc},
+      {9, kTab},
+      {19, kCtrlS},
+      {26, "\x1a"},  // Ctrl-Z in raw mode is a key, not a
+                     // suspension
+      {'a', "a"},
+      {'~', "~"},
+      {0, ExtendedKey(3)},
+      {U'\u00E9', "\x82"},  // é
+      {U'\u00A3', "\x9C"},  // £
       {U'\u2591', "\xB0"},  // light shade
       {U'\u20AC', ""},      // euro sign: not in code page 437
       {U'\u0085', ""},      // a C1 control
