@@ -183,6 +183,18 @@ FileSlots::OpenFile* FileSlots::fileOf(int slot, Kind kind) {
   return nullptr;
 }
 
+bool FileSlots::isFree(int slot) {
+  if (slot < 1 || slot >= kSlotCount) {
+    lastError_ = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  if (slots_[slot]) {  // as DOS refused a file number already in use
+    lastError_ = std::make_error_code(std::errc::device_or_resource_busy);
+    return false;
+  }
+  return true;
+}
+
 bool FileSlots::isOpen(int slot) const {
   return file(slot) != nullptr;
 }
@@ -196,14 +208,11 @@ int FileSlots::firstFreeSlot() const {
 
 bool FileSlots::openRecordFile(int slot, std::string_view name, int recordLength,
                                bool createIfMissing) {
-  if (slot < 1 || slot >= kSlotCount || recordLength < 1) {
+  if (recordLength < 1) {
     lastError_ = std::make_error_code(std::errc::invalid_argument);
     return false;
   }
-  if (slots_[slot]) {  // as DOS refused a file number already in use
-    lastError_ = std::make_error_code(std::errc::device_or_resource_busy);
-    return false;
-  }
+  if (!isFree(slot)) return false;
   int fd = OpenDescriptor(resolve(name), O_RDWR | (createIfMissing ? O_CREAT : 0), lastError_);
   if (fd < 0) return false;
   auto opened = std::make_unique<OpenFile>(Kind::kRecord, fd);
@@ -308,14 +317,7 @@ std::int64_t FileSlots::recordCount(int slot) const {
 }
 
 bool FileSlots::openOutputFile(int slot, std::string_view name) {
-  if (slot < 1 || slot >= kSlotCount) {
-    lastError_ = std::make_error_code(std::errc::invalid_argument);
-    return false;
-  }
-  if (slots_[slot]) {
-    lastError_ = std::make_error_code(std::errc::device_or_resource_busy);
-    return false;
-  }
+  if (!isFree(slot)) return false;
   // Opened without emptying first: a file that is open in another slot (the planet report typed
   // as the orders file's name) must not be destroyed, so it is refused before anything changes.
   int fd = OpenDescriptor(resolve(name), O_WRONLY | O_CREAT, lastError_);
@@ -391,14 +393,7 @@ bool FileSlots::flush(int slot) {
 }
 
 bool FileSlots::openTextFile(int slot, std::string_view name) {
-  if (slot < 1 || slot >= kSlotCount) {
-    lastError_ = std::make_error_code(std::errc::invalid_argument);
-    return false;
-  }
-  if (slots_[slot]) {
-    lastError_ = std::make_error_code(std::errc::device_or_resource_busy);
-    return false;
-  }
+  if (!isFree(slot)) return false;
   int fd = OpenDescriptor(resolve(name), O_RDONLY, lastError_);
   if (fd < 0) return false;
   slots_[slot] = std::make_unique<OpenFile>(Kind::kText, fd);

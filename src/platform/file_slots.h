@@ -82,6 +82,8 @@ class FileSlots {
   OpenFile* file(int slot) const;
   // The file in the slot when it is open as that kind; otherwise nothing, with lastError set.
   OpenFile* fileOf(int slot, Kind kind);
+  // True when the slot number is valid and no file is open in it; otherwise lastError says why.
+  bool isFree(int slot);
 
   std::filesystem::path folder_;
   std::unique_ptr<OpenFile> slots_[kSlotCount];
