@@ -4,29 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "support/bytes.h"
 #include "support/commission_example.h"
 #include "terminal_session.h"
 
 namespace qv_e2e {
 namespace {
 
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(Commission, WorkedExampleWritesItsExactFile) {
   ScratchDir dir;
   dir.write("Planets", quorvane::test::WorkedExampleReport());
-  SessionOptions options;
-  options.workDir = dir.path();
-  TerminalSession s(options);
-  ASSERT_TRUE(s.waitForText(" Main Menu ")) << s.dump();
-  s.settle();
+  const auto session = StartAtMainMenu(dir);
+  TerminalSession& s = *session;
 
   s.press(keys::kDown);
   s.press(keys::kDown);
@@ -42,8 +33,10 @@ TEST(Commission, WorkedExampleWritesItsExactFile) {
   s.press("D");
   ASSERT_TRUE(s.waitUntil([&] { return s.text(11, 18, 13) == "╔═ Main Menu "; })) << s.dump();
   EXPECT_FALSE(s.screenContains("Processing Window"));
-  EXPECT_EQ(FileBytes(dir.path() / "fleet"), quorvane::test::WorkedExampleOrders());
-  EXPECT_EQ(FileBytes(dir.path() / "Planets"), quorvane::test::WorkedExampleReport());
+  EXPECT_EQ(quorvane::test::ReadFileBytes(dir.path() / "fleet"),
+            quorvane::test::WorkedExampleOrders());
+  EXPECT_EQ(quorvane::test::ReadFileBytes(dir.path() / "Planets"),
+            quorvane::test::WorkedExampleReport());
 }
 
 }  // namespace

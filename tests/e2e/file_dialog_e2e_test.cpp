@@ -23,11 +23,8 @@ std::vector<std::string> FolderNames(const std::filesystem::path& dir) {
 TEST(FileDialog, TypeEditRefuseScrollAndEscBackToTheMenu) {
   ScratchDir dir;
   dir.write("Planets", std::string(87, 'x') + "\r\n");
-  SessionOptions options;
-  options.workDir = dir.path();
-  TerminalSession s(options);
-  ASSERT_TRUE(s.waitForText(" Main Menu ")) << s.dump();
-  s.settle();
+  const auto session = StartAtMainMenu(dir);
+  TerminalSession& s = *session;
 
   // Choice 2: the manual build's report prompt.
   s.press(keys::kDown);

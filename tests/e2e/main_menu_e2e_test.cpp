@@ -17,16 +17,6 @@ namespace {
 
 constexpr char kTitle[] = "Q U O R V A N E";
 
-// Starts the program in `dir` and waits for the main screen.
-std::unique_ptr<TerminalSession> StartAtMainMenu(const ScratchDir& dir,
-                                                 SessionOptions options = {}) {
-  options.workDir = dir.path();
-  auto session = std::make_unique<TerminalSession>(std::move(options));
-  EXPECT_TRUE(session->waitForText(kTitle)) << session->dump();
-  session->settle();
-  return session;
-}
-
 // The menu item (1-5) shown white on red; 0 when none is.
 int LitItem(const TerminalSession& s) {
   int lit = 0;

@@ -299,6 +299,14 @@ int TerminalColourOf(int pcColour) {
   return kSwap[pcColour & 7] | (pcColour & 8);
 }
 
+std::unique_ptr<TerminalSession> StartAtMainMenu(const ScratchDir& dir, SessionOptions options) {
+  options.workDir = dir.path();
+  auto session = std::make_unique<TerminalSession>(std::move(options));
+  EXPECT_TRUE(session->waitForText(" Main Menu ")) << session->dump();
+  session->settle();
+  return session;
+}
+
 ::testing::AssertionResult HasColours(const TerminalSession& s, int row, int col, int pcFg,
                                       int pcBg) {
   const CellView c = s.cell(row, col);

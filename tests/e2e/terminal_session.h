@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -147,6 +148,10 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+// Starts the program in `dir` (options.workDir is set to it) and waits for the main screen.
+std::unique_ptr<TerminalSession> StartAtMainMenu(const ScratchDir& dir,
+                                                 SessionOptions options = {});
 
 // The colour indices of the PC colours 0-15 (PC blue is terminal blue 4, PC brown is yellow 3...).
 int TerminalColourOf(int pcColour);
