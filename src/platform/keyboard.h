@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quorvane {
 
@@ -47,6 +48,67 @@ inline const std::string kDown = ExtendedKey(kScanDown);
 inline const std::string kIns = ExtendedKey(kScanIns);
 inline const std::string kDel = ExtendedKey(kScanDel);
 
+// The keys a screen's key loop dispatches on, so a loop reads `switch (KeyOf(exitKey))`.
+enum class Key {
+  kOther,  // any key not named here, a typed character among them
+  kEnter,
+  kEsc,
+  kTab,
+  kBackspace,
+  kShiftTab,
+  kF1,
+  kHome,
+  kUp,
+  kLeft,
+  kRight,
+  kEnd,
+  kDown,
+  kIns,
+  kDel,
+};
+
+inline Key KeyOf(std::string_view key) {
+  if (key.size() == 1) {
+    switch (key[0]) {
+      case '\x0d':
+        return Key::kEnter;
+      case '\x1b':
+        return Key::kEsc;
+      case '\x09':
+        return Key::kTab;
+      case '\x08':
+        return Key::kBackspace;
+      default:
+        return Key::kOther;
+    }
+  }
+  if (key.size() != 2 || key[0] != '\0') return Key::kOther;
+  switch (static_cast<unsigned char>(key[1])) {
+    case kScanShiftTab:
+      return Key::kShiftTab;
+    case kScanF1:
+      return Key::kF1;
+    case kScanHome:
+      return Key::kHome;
+    case kScanUp:
+      return Key::kUp;
+    case kScanLeft:
+      return Key::kLeft;
+    case kScanRight:
+      return Key::kRight;
+    case kScanEnd:
+      return Key::kEnd;
+    case kScanDown:
+      return Key::kDown;
+    case kScanIns:
+      return Key::kIns;
+    case kScanDel:
+      return Key::kDel;
+    default:
+      return Key::kOther;
+  }
+}
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -55,6 +117,9 @@ class Keyboard {
   virtual std::string readKey() = 0;
   virtual bool insertMode() const = 0;
   virtual void setInsertMode(bool on) = 0;
+  // Drops every key typed but not yet read, so keys pressed while a long run works are not acted
+  // on afterwards. Keyboards that replay a script keep their keys.
+  virtual void discardTypedKeys() {}
 };
 
 }  // namespace quorvane
