@@ -7,6 +7,7 @@
 
 #include "support/bytes.h"
 #include "support/commission_example.h"
+#include "support/devices.h"
 #include "support/report_builder.h"
 #include "support/temp_dir.h"
 
@@ -226,16 +227,17 @@ TEST(CommissionOrders, OffsetsBeyond16BitsLandOnTheLastPlanet) {
 }
 
 TEST(CommissionOrders, AFailedWriteIsReportedAsAFailure) {
+  QV_SKIP_WITHOUT_DEV_FULL();
   ReportBuilder small;
   small.planet("A").docked(2, "sc");
-  const Outcome few = Commission(small.bytes(), CommissionMode::Docked, "/dev/full");
+  const Outcome few = Commission(small.bytes(), CommissionMode::Docked, test::kDevFull);
   EXPECT_FALSE(few.result.written);
   EXPECT_EQ(few.result.error, std::errc::no_space_on_device);
 
   // Enough lines that writing fails during the walk, not only at the end.
   ReportBuilder large;
   for (int i = 0; i < 400; ++i) large.planet("P" + std::to_string(i)).docked(12, "ET");
-  const Outcome many = Commission(large.bytes(), CommissionMode::Docked, "/dev/full");
+  const Outcome many = Commission(large.bytes(), CommissionMode::Docked, test::kDevFull);
   EXPECT_FALSE(many.result.written);
   EXPECT_LT(many.result.linesWritten, 400 * 12);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/bytes.h"
+#include "support/devices.h"
 #include "support/temp_dir.h"
 
 namespace quorvane {
@@ -168,6 +169,7 @@ TEST_F(FileSlotsTest, SeekFlushesAndMovesTheNextWrite) {
 }
 
 TEST(FileSlotsFailure, EveryOutputFailureShowsInTheResult) {
+  QV_SKIP_WITHOUT_DEV_FULL();
   FileSlots slots{"/dev"};
   ASSERT_TRUE(slots.openOutputFile(2, "full"));
   EXPECT_TRUE(slots.write(2, "small"));  // held back: nothing has failed yet

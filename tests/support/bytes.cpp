@@ -68,6 +68,12 @@ void ExpectBytes(std::string_view actual, std::string_view expected, std::source
 
 void ExpectFileBytes(const std::filesystem::path& path, std::string_view expected,
                      std::source_location where) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << path.string() << ": no such file";
+    return;
+  }
   if (auto result = BytesMatch(ReadFileBytes(path), expected); !result) {
     ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
         << path.string() << ": " << result.message();

@@ -19,7 +19,7 @@ void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 ::testing::AssertionResult BytesMatch(std::string_view actual, std::string_view expected);
 void ExpectBytes(std::string_view actual, std::string_view expected,
                  std::source_location where = std::source_location::current());
-// Compares a file's contents with the expected bytes (a missing file reads as empty).
+// Compares a file's contents with the expected bytes; a missing file fails, whatever is expected.
 void ExpectFileBytes(const std::filesystem::path& path, std::string_view expected,
                      std::source_location where = std::source_location::current());
 

@@ -1,5 +1,6 @@
 // The shared test helpers: a wrong screen, colour or byte must fail, and a script that runs out
 // must end the test rather than hang it.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,6 +87,13 @@ TEST(BytesTest, MismatchNamesTheOffset) {
   ASSERT_FALSE(result);
   EXPECT_NE(std::string(result.message()).find("offset 2"), std::string::npos);
   EXPECT_FALSE(BytesMatch("ab", "abc"));
+}
+
+TEST(BytesTest, AMissingFileFailsEvenWhenNothingIsExpected) {
+  TempDir dir;
+  EXPECT_NONFATAL_FAILURE(ExpectFileBytes(dir / "missing", ""), "no such file");
+  WriteFileBytes(dir / "empty", "");
+  ExpectFileBytes(dir / "empty", "");
 }
 
 TEST(TempDirTest, CreatesEntersAndRemoves) {
