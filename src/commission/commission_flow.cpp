@@ -3,7 +3,7 @@
 #include "platform/keyboard.h"
 #include "report/planet_report.h"
 #include "shell/file_dialogs.h"
-#include "window/vwsq.h"
+#include "window/window_look.h"
 #include "window/winput.h"
 
 namespace quorvane {
@@ -13,23 +13,10 @@ namespace {
 const std::string kModeLetters{"dDbB"};
 const std::string kModeExitKeys = kModeLetters + kEnter + kEsc;
 
-WindowHandle OpenModeDialog(App& app) {
-  Screen& s = app.screen;
-  WindowHandle h = 0;
-  OpenWindow(s, 25, 80, 11, 24, 14, 70, h, app.err);
-  s.SetWindowColor(h, 10, 0);
-  s.ClearWindow(h);
-  s.SetWindowBorder(h, 2, 4, 7);
-  s.SetWindowShadow(h, kRecolourShadow, 8, 0);
-  s.SetWindowTitle(h, " Commission ", 0, 3);
-  s.LocateInWindow(h, 4, 3);
-  s.PrintInWindow(h, "Default Commission: (D)ocked");
-  s.SetWindowColor(h, 11, 0);
-  s.LocateInWindow(h, 2, 3);
-  s.PrintInWindow(h, "Commission via (D)ocked or (B)uilding: ");
-  s.SetWindowColor(h, 14, 0);
-  return h;
-}
+const Question kModeQuestion{.title = " Commission ",
+                             .defaultLine = "Default Commission: (D)ocked",
+                             .promptText = "Commission via (D)ocked or (B)uilding: ",
+                             .clear = kLightGreen};
 
 // Enter means Docked, as the dialog's default line says; case does not matter.
 std::optional<CommissionMode> ModeOf(const std::string& exitKey) {
@@ -38,20 +25,23 @@ std::optional<CommissionMode> ModeOf(const std::string& exitKey) {
   return std::nullopt;  // Esc
 }
 
+const WindowLook kProcessingWindow{.top = 11,
+                                   .left = 24,
+                                   .bottom = 16,
+                                   .right = 70,
+                                   .text = {kBlack, kLightGrey},
+                                   .border = {kBlack, kLightGrey},
+                                   .title = " Processing Window ",
+                                   .titleColours = {Blinking(kBlack), kLightGrey}};
+
 WindowHandle OpenProcessingWindow(App& app, const std::string& destinationName) {
   Screen& s = app.screen;
-  WindowHandle h = 0;
-  OpenWindow(s, 25, 80, 11, 24, 16, 70, h, app.err);
-  s.SetWindowColor(h, 0, 7);
-  s.ClearWindow(h);
-  s.SetWindowBorder(h, 2, 0, 7);
-  s.SetWindowShadow(h, kRecolourShadow, 8, 0);
-  s.SetWindowTitle(h, " Processing Window ", 16, 7);  // blinking black
+  const WindowHandle h = OpenStyledWindow(s, kProcessingWindow);
   s.LocateInWindow(h, 2, 4);
   s.PrintInWindow(h, "Commissioning Fleets");
   s.LocateInWindow(h, 4, 4);
   s.PrintInWindow(h, "Destination File: ");
-  s.SetWindowColor(h, 14, 7);
+  s.SetWindowColor(h, kYellow, kLightGrey);
   s.PrintInWindow(h, destinationName);
   s.RefreshScreen();
   return h;
@@ -60,17 +50,19 @@ WindowHandle OpenProcessingWindow(App& app, const std::string& destinationName) 
 }  // namespace
 
 std::optional<CommissionSetUp> AskCommissionSetUp(App& app) {
-  if (AskReportFile(app, kCommissionSourcePrompt) == kEsc) return std::nullopt;
-  app.screen.CloseWindow(app.FileDialogWindow);
+  const FileDialogResult source = AskReportFile(app, kCommissionSourcePrompt);
+  if (source.key == kEsc) return std::nullopt;
+  app.screen.CloseWindow(source.window);
 
-  if (AskOutputFile(app, kCommissionDestinationPrompt) == kEsc) {
+  const FileDialogResult destination = AskOutputFile(app, kCommissionDestinationPrompt);
+  if (destination.key == kEsc) {
     CloseAllFiles(app);
     return std::nullopt;
   }
   CommissionSetUp setUp;
-  setUp.destinationName = app.EnteredFileName;
+  setUp.destinationName = destination.name;
 
-  setUp.modeDialog = OpenModeDialog(app);
+  setUp.modeDialog = OpenQuestionWindow(app, kModeQuestion);
   std::string answer;
   std::string exitKey;
   EditField(app.screen, app.keyboard, setUp.modeDialog, kModeLetters, kModeExitKeys, "", 1, answer,

@@ -36,16 +36,6 @@ struct App {
   WindowHandle BackgroundWindow = 0;
   WindowHandle TitleWindow = 0;
   WindowHandle MenuWindow = 0;
-
-  // The file-name dialogs: their window (left open after an accepted input dialog, for the flow
-  // to close), the name the field ended with, and the key that ended it (Enter or Esc).
-  WindowHandle FileDialogWindow = 0;
-  std::string EnteredFileName;
-  std::string ExitKey;
-
-  // Receives the code of every InitScreen and OpenWindow call. Nothing reads it: a failed open
-  // leaves a handle that the window operations ignore.
-  int err = 0;
 };
 
 }  // namespace quorvane

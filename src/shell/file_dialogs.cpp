@@ -1,7 +1,7 @@
 #include "shell/file_dialogs.h"
 
 #include "platform/keyboard.h"
-#include "window/vwsq.h"
+#include "window/window_look.h"
 #include "window/winput.h"
 
 namespace quorvane {
@@ -12,21 +12,30 @@ const std::string kNotWritten{"Output File Could Not Be Written!"};
 const std::string kCharacterBell{"\x07"};
 
 // The field ends on Enter (13) or Esc (27) only; any character may be typed.
-const std::string kNameExitKeys{"\x0d\x1b"};
+const std::string kNameExitKeys = kEnter + kEsc;
 constexpr int kNameMaxLength = 80;
 
-// Opens a message window at the given view, dressed as every message box is, shows the text,
-// waits for a key and closes the window again.
-void MessageBox(App& app, int top, int left, int bottom, int right, int borderFg, int borderBg,
-                int textCol, const std::string& text) {
+// Every message box blinks its text light cyan on black and casts the recolouring shadow.
+const ColourPair kMessageText{Blinking(kLightCyan), kBlack};
+const WindowLook kReportMissingBox{.top = 15,
+                                   .left = 33,
+                                   .bottom = 17,
+                                   .right = 65,
+                                   .text = kMessageText,
+                                   .border = {kBlack, kCyan}};
+const WindowLook kOutputFailedBox{.top = 6,
+                                  .left = 36,
+                                  .bottom = 8,
+                                  .right = 71,
+                                  .text = kMessageText,
+                                  .border = {kBlue, kLightGrey}};
+
+// Beeps, shows `text` at row 2, column `textCol` of a window of the given look until any key is
+// pressed, and closes the window again.
+void MessageBox(App& app, const WindowLook& look, int textCol, const std::string& text) {
   Screen& s = app.screen;
   Beep(app);
-  WindowHandle h = 0;
-  OpenWindow(s, 25, 80, top, left, bottom, right, h, app.err);
-  s.SetWindowColor(h, 27, 0);  // blinking light cyan on black
-  s.ClearWindow(h);
-  s.SetWindowBorder(h, 2, borderFg, borderBg);
-  s.SetWindowShadow(h, kRecolourShadow, 8, 0);
+  const WindowHandle h = OpenStyledWindow(s, look);
   s.LocateInWindow(h, 2, textCol);
   s.PrintInWindow(h, text);
   s.RefreshScreen();
@@ -35,102 +44,105 @@ void MessageBox(App& app, int top, int left, int bottom, int right, int borderFg
   s.RefreshScreen();
 }
 
-// True when `name` resolves to a file already open in a slot other than `slot`. Opening it for
-// output would empty it under the flow that is reading it (the planet report in slot 1).
-bool OpenInAnotherSlot(const App& app, int slot, std::string_view name) {
-  for (int other = 1; other < FileSlots::kSlotCount; ++other) {
-    if (other != slot && app.files.isOpen(other) && app.files.isSameFile(other, name)) return true;
+// Runs the dialog for a file to read and opens the name (the default when the field was left
+// empty) as a record file in the prompt's slot, creating an empty file when there is none. Esc
+// closes the window and every file. Whether the open succeeded shows in the slot.
+FileDialogResult AskInputFile(App& app, const FilePrompt& prompt) {
+  FileDialogResult result = FileNameDialog(app, prompt, true);
+  if (result.key == kEsc) {
+    app.screen.CloseWindow(result.window);
+    result.window = 0;
+    CloseAllFiles(app);
+    return result;
   }
-  return false;
+  if (result.name.empty()) result.name = prompt.defaultName;
+  app.files.close(prompt.slot);
+  app.files.openRecordFile(prompt.slot, result.name, prompt.recordLength, true);
+  return result;
 }
 
 }  // namespace
 
-std::string FileNameDialog(App& app, const FilePrompt& prompt, bool inputDialog) {
+WindowHandle OpenQuestionWindow(App& app, const Question& question) {
+  const WindowLook look{.top = 11,
+                        .left = 24,
+                        .bottom = 14,
+                        .right = 70,
+                        .clear = ColourPair{question.clear, kBlack},
+                        .text = {kLightGreen, kBlack},  // the default line
+                        .border = {kRed, kLightGrey},
+                        .title = question.title,
+                        .titleColours = {kBlack, kCyan}};
   Screen& s = app.screen;
-  app.EnteredFileName.clear();
-  OpenWindow(s, 25, 80, 11, 24, 14, 70, app.FileDialogWindow, app.err);
-  const WindowHandle h = app.FileDialogWindow;
-  s.SetWindowBorder(h, 2, 4, 7);  // red on light grey
-  s.SetWindowShadow(h, kRecolourShadow, 8, 0);
-  s.SetWindowTitle(h, prompt.title, 0, 3);  // black on cyan
-  s.SetWindowColor(h, inputDialog ? 14 : 11, 0);
-  s.ClearWindow(h);
-  s.SetWindowColor(h, 10, 0);
+  const WindowHandle h = OpenStyledWindow(s, look);
   s.LocateInWindow(h, 4, 3);
-  s.PrintInWindow(h, prompt.defaultLine);
-  // Written last, so the text cursor, where the field begins, stands right after the prompt.
-  s.SetWindowColor(h, 11, 0);
+  s.PrintInWindow(h, question.defaultLine);
+  // Written last, so the text cursor, where the answer begins, stands right after the prompt.
+  s.SetWindowColor(h, kLightCyan, kBlack);
   s.LocateInWindow(h, 2, 3);
-  s.PrintInWindow(h, prompt.promptText);
-  s.SetWindowColor(h, 14, 0);
-  app.ExitKey.clear();
-  EditField(s, app.keyboard, h, "", kNameExitKeys, "", kNameMaxLength, app.EnteredFileName,
-            app.ExitKey);
-  return app.ExitKey;
+  s.PrintInWindow(h, question.promptText);
+  s.SetWindowColor(h, kYellow, kBlack);
+  return h;
 }
 
-std::string AskInputFile(App& app, const FilePrompt& prompt) {
-  FileNameDialog(app, prompt, true);
-  if (app.ExitKey == kEsc) {
-    app.screen.CloseWindow(app.FileDialogWindow);
-    CloseAllFiles(app);
-    return app.ExitKey;
-  }
-  if (app.EnteredFileName.empty()) app.EnteredFileName = prompt.defaultName;
-  app.files.close(prompt.slot);
-  app.files.openRecordFile(prompt.slot, app.EnteredFileName, prompt.recordLength, true);
-  return app.ExitKey;
+FileDialogResult FileNameDialog(App& app, const FilePrompt& prompt, bool inputDialog) {
+  FileDialogResult result;
+  result.window = OpenQuestionWindow(app, {.title = prompt.title,
+                                           .defaultLine = prompt.defaultLine,
+                                           .promptText = prompt.promptText,
+                                           .clear = inputDialog ? kYellow : kLightCyan});
+  EditField(app.screen, app.keyboard, result.window, "", kNameExitKeys, "", kNameMaxLength,
+            result.name, result.key);
+  return result;
 }
 
-std::string AskReportFile(App& app, const FilePrompt& prompt) {
+FileDialogResult AskReportFile(App& app, const FilePrompt& prompt) {
   for (;;) {
-    if (AskInputFile(app, prompt) == kEsc) return kEsc;
+    FileDialogResult result = AskInputFile(app, prompt);
+    if (result.key == kEsc) return result;
     const bool opened = app.files.isOpen(prompt.slot);
-    if (opened && app.files.length(prompt.slot) >= 1) return kEnter;
+    if (opened && app.files.length(prompt.slot) >= 1) return result;
     ReportMissingBox(app);
     // Only an empty file is removed: the one the open just created for a name that did not exist,
     // or an empty one that was there. A file that exists but could not be opened (no permission,
     // a folder of that name) is refused and left alone.
-    if (opened) DeleteFileByName(app, app.EnteredFileName);
-    app.screen.CloseWindow(app.FileDialogWindow);
+    if (opened) DeleteFileByName(app, result.name);
+    app.screen.CloseWindow(result.window);
   }
 }
 
-std::string AskOutputFile(App& app, const FilePrompt& prompt) {
+FileDialogResult AskOutputFile(App& app, const FilePrompt& prompt) {
   for (;;) {
-    FileNameDialog(app, prompt, false);
-    if (app.ExitKey == kEsc) {
-      app.screen.CloseWindow(app.FileDialogWindow);
+    FileDialogResult result = FileNameDialog(app, prompt, false);
+    if (result.key == kEsc) {
+      app.screen.CloseWindow(result.window);
       app.screen.RefreshScreen();
-      return app.ExitKey;
+      result.window = 0;
+      return result;
     }
-    if (app.EnteredFileName.empty()) app.EnteredFileName = prompt.defaultName;
+    if (result.name.empty()) result.name = prompt.defaultName;
     app.files.close(prompt.slot);
-    // The same-file check comes before the open: opening for output empties the file at once.
-    const bool opened = !OpenInAnotherSlot(app, prompt.slot, app.EnteredFileName) &&
-                        app.files.openOutputFile(prompt.slot, app.EnteredFileName);
-    if (opened) {
-      app.screen.CloseWindow(app.FileDialogWindow);
-      return app.ExitKey;
-    }
-    OutputFailedBox(app);
-    app.files.close(prompt.slot);
-    app.screen.CloseWindow(app.FileDialogWindow);
+    // The file slots refuse a file that is open in another slot (the report being read) before
+    // emptying anything.
+    const bool opened = app.files.openOutputFile(prompt.slot, result.name);
+    if (!opened) OutputFailedBox(app);
+    app.screen.CloseWindow(result.window);
+    result.window = 0;
+    if (opened) return result;
   }
 }
 
 void ReportMissingBox(App& app) {
-  MessageBox(app, 15, 33, 17, 65, 0, 3, 3, kNotAvailable);  // border black on cyan
+  MessageBox(app, kReportMissingBox, 3, kNotAvailable);
   CloseAllFiles(app);
 }
 
 void OutputFailedBox(App& app) {
-  MessageBox(app, 6, 36, 8, 71, 1, 7, 5, kNotAvailable);  // border blue on light grey
+  MessageBox(app, kOutputFailedBox, 5, kNotAvailable);
 }
 
 void WriteFailedBox(App& app) {
-  MessageBox(app, 6, 36, 8, 71, 1, 7, 3, kNotWritten);  // where OutputFailedBox stands
+  MessageBox(app, kOutputFailedBox, 3, kNotWritten);  // where OutputFailedBox stands
 }
 
 void Beep(App& app) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pc_colour.h"
 #include "report/report_line.h"
 #include "shell/app.h"
 
@@ -66,26 +67,46 @@ inline const FilePrompt kCommissionDestinationPrompt{.title = " Destination ",
                                                      .defaultName = "commish",
                                                      .slot = kOutputSlot};
 
-// Shows the dialog window and edits the name. Clears app.EnteredFileName first, leaves the edited
-// name there and the key that ended the field in app.ExitKey (Enter or Esc), and returns that key.
-// The window (app.FileDialogWindow) is left open. `inputDialog` picks the clearing colour.
-std::string FileNameDialog(App& app, const FilePrompt& prompt, bool inputDialog);
+// What a dialog ends with. `key` is Enter or Esc. On Enter, `name` is the name the file was opened
+// under: the typed one, or the prompt's default when the field was left empty. `window` is the
+// dialog window while it is still open (after an accepted report, for the caller to close when it
+// moves on); 0 once it is closed.
+struct FileDialogResult {
+  std::string key;
+  std::string name;
+  WindowHandle window = 0;
+};
 
-// Asks for a file to read and opens it as a record file in the prompt's slot, creating an empty
-// file when there is none. Esc closes the window and every file and returns Esc. Enter returns
-// Enter with the window still open; the caller closes it when it moves on. Whether the open
-// succeeded shows in app.files.isOpen(prompt.slot).
-std::string AskInputFile(App& app, const FilePrompt& prompt);
+// A question asked in the place of the file-name dialogs: the dialogs themselves and the other
+// one-key questions of the flows (the commissioning mode). The window is cleared in `clear` on
+// black and shows `defaultLine` (row 4) and `promptText` (row 2) under `title`.
+struct Question {
+  std::string title;
+  std::string defaultLine;
+  std::string promptText;
+  PcColour clear = kYellow;
+};
 
-// AskInputFile, repeated until the file in the slot holds at least one byte (returns Enter, the
-// window still open) or the user backs out (returns Esc). A refused name gets ReportMissingBox;
-// an empty file under it is deleted, any other file is left alone.
-std::string AskReportFile(App& app, const FilePrompt& prompt);
+// Opens and fills the question window and leaves its colour set to the answer's (yellow on
+// black) and its text cursor right after the prompt, where the answer field begins.
+WindowHandle OpenQuestionWindow(App& app, const Question& question);
+
+// Shows the dialog window and edits the name: the field starts empty. Returns the key that ended
+// the field and the name as edited (no default put in), with the window still open. `inputDialog`
+// picks the clearing colour.
+FileDialogResult FileNameDialog(App& app, const FilePrompt& prompt, bool inputDialog);
+
+// Asks for the planet report and opens it as a record file in the prompt's slot, until the file
+// there holds at least one byte (returns Enter, the window still open for the caller to close) or
+// the user backs out (returns Esc, with the window and every file closed). A refused name gets
+// ReportMissingBox and the question again; an empty file under it is deleted, any other file is
+// left alone.
+FileDialogResult AskReportFile(App& app, const FilePrompt& prompt);
 
 // Asks for a file to write and creates or empties it in the prompt's slot. A name that cannot be
 // opened, or that names a file already open in another slot (the report being read), gets
 // OutputFailedBox and the question again. Always closes its window; returns Enter or Esc.
-std::string AskOutputFile(App& app, const FilePrompt& prompt);
+FileDialogResult AskOutputFile(App& app, const FilePrompt& prompt);
 
 // The message windows; each beeps and waits for any key.
 void ReportMissingBox(App& app);  // also closes every file

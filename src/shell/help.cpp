@@ -2,21 +2,29 @@
 
 #include <span>
 
-#include "window/vwsq.h"
+#include "window/window_look.h"
 #include "window/wmenupu.h"
 
 namespace quorvane {
 
+namespace {
+
+// Cleared blue on black, written light cyan on black.
+const WindowLook kHelpWindow{.top = 6,
+                             .left = 8,
+                             .bottom = 14,
+                             .right = 60,
+                             .clear = ColourPair{kBlue, kBlack},
+                             .text = {kLightCyan, kBlack},
+                             .border = {kBlack, kLightGrey},
+                             .title = " Help ",
+                             .titleColours = {kBlack, kLightGrey}};
+
+}  // namespace
+
 void ShowHelp(App& app) {
   Screen& s = app.screen;
-  WindowHandle h = 0;
-  OpenWindow(s, 25, 80, 6, 8, 14, 60, h, app.err);
-  s.SetWindowColor(h, 1, 0);
-  s.ClearWindow(h);
-  s.SetWindowColor(h, 11, 0);  // light cyan on black for the text
-  s.SetWindowBorder(h, 2, 0, 7);
-  s.SetWindowShadow(h, kRecolourShadow, 8, 0);
-  s.SetWindowTitle(h, " Help ", 0, 7);
+  const WindowHandle h = OpenStyledWindow(s, kHelpWindow);
 
   app.HelpLines = {"  Key functions:",
                    " ",
@@ -29,7 +37,8 @@ void ShowHelp(App& app) {
 
   // The highlight has the window's own text colours, so the selection is invisible and the list
   // reads as plain text; the arrow keys only move that invisible selection. The result is unused.
-  PickListMenu(s, app.keyboard, h, std::span<const std::string>(app.HelpLines), 11, 0);
+  PickListMenu(s, app.keyboard, h, std::span<const std::string>(app.HelpLines), kHelpWindow.text.fg,
+               kHelpWindow.text.bg);
   s.CloseWindow(h);
 }
 

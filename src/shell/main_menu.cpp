@@ -3,6 +3,7 @@
 #include <span>
 
 #include "window/vwsq.h"
+#include "window/window_look.h"
 #include "window/wmenupu.h"
 
 namespace quorvane {
@@ -11,9 +12,37 @@ namespace {
 constexpr char kSingleLine = '\xC4';  // code 196
 constexpr char kDoubleLine = '\xCD';  // code 205
 
-// Menu colours: the current item white on red.
-constexpr int kHighlightFg = 15;
-constexpr int kHighlightBg = 4;
+// The three windows of the main screen.
+const WindowLook kBackgroundWindow{.top = 2,
+                                   .left = 2,
+                                   .bottom = 23,
+                                   .right = 78,
+                                   .text = {kLightGrey, kBlue},
+                                   .border = {kBlack, kLightGrey},
+                                   .shadow = false};
+const WindowLook kTitleWindow{.top = 4,
+                              .left = 10,
+                              .bottom = 6,
+                              .right = 71,
+                              .clear = ColourPair{kBlue, kBlack},
+                              .text = {kYellow, kBlack},
+                              .border = {kBlack, kLightGrey}};
+const WindowLook kMenuWindow{.top = 12,
+                             .left = 19,
+                             .bottom = 16,
+                             .right = 63,
+                             .clear = ColourPair{kBlue, kLightGrey},
+                             .text = {kBlack, kLightGrey},
+                             .border = {kBlack, kLightGrey},
+                             .title = " Main Menu ",
+                             .titleColours = {kBlack, kCyan}};
+const std::string kProgramTitle{"    Q U O R V A N E"};
+
+// Choice 5 and Esc end this program and start the sibling program in its place.
+const std::string kSiblingProgram{"taldrex.exe"};
+
+// The current menu item white on red.
+constexpr ColourPair kMenuHighlight{kWhite, kRed};
 
 enum MenuChoice { kEscape = 0, kQuickBuild = 1, kManualBuild, kCommission, kFuture, kTaldrex };
 
@@ -45,7 +74,8 @@ void PrepareProgramValues(App& app) {
 
 void StartUp(App& app) {
   PrepareProgramValues(app);
-  InitScreen(app.screen, 25, 80, app.err);
+  int err = 0;  // not examined: the window operations ignore a screen that is not there
+  InitScreen(app.screen, 25, 80, err);
 }
 
 void DrawMainScreen(App& app) {
@@ -56,30 +86,11 @@ void DrawMainScreen(App& app) {
   s.CloseWindow(app.MenuWindow);
 
   // Opened in this order so that the menu ends on top.
-  OpenWindow(s, 25, 80, 2, 2, 23, 78, app.BackgroundWindow, app.err);
-  WindowHandle h = app.BackgroundWindow;
-  s.SetWindowColor(h, 7, 1);
-  s.ClearWindow(h);
-  s.SetWindowBorder(h, 2, 0, 7);
-
-  OpenWindow(s, 25, 80, 4, 10, 6, 71, app.TitleWindow, app.err);
-  h = app.TitleWindow;
-  s.SetWindowColor(h, 1, 0);
-  s.ClearWindow(h);
-  s.SetWindowColor(h, 14, 0);
-  s.SetWindowBorder(h, 2, 0, 7);
-  s.LocateInWindow(h, 2, 7);
-  s.PrintInWindow(h, "    Q U O R V A N E");
-  s.SetWindowShadow(h, kRecolourShadow, 8, 0);
-
-  OpenWindow(s, 25, 80, 12, 19, 16, 63, app.MenuWindow, app.err);
-  h = app.MenuWindow;
-  s.SetWindowColor(h, 1, 7);
-  s.ClearWindow(h);
-  s.SetWindowBorder(h, 2, 0, 7);
-  s.SetWindowColor(h, 0, 7);
-  s.SetWindowTitle(h, " Main Menu ", 0, 3);
-  s.SetWindowShadow(h, kRecolourShadow, 8, 0);
+  app.BackgroundWindow = OpenStyledWindow(s, kBackgroundWindow);
+  app.TitleWindow = OpenStyledWindow(s, kTitleWindow);
+  s.LocateInWindow(app.TitleWindow, 2, 7);
+  s.PrintInWindow(app.TitleWindow, kProgramTitle);
+  app.MenuWindow = OpenStyledWindow(s, kMenuWindow);
 }
 
 HandOver RunMainMenu(App& app, const MenuFlows& flows) {
@@ -87,9 +98,9 @@ HandOver RunMainMenu(App& app, const MenuFlows& flows) {
   // screen; flows return here rather than calling the loop, so the stack never grows.
   for (;;) {
     DrawMainScreen(app);
-    const int choice =
-        PickListMenu(app.screen, app.keyboard, app.MenuWindow,
-                     std::span<const std::string>(app.MainMenuItems), kHighlightFg, kHighlightBg);
+    const int choice = PickListMenu(app.screen, app.keyboard, app.MenuWindow,
+                                    std::span<const std::string>(app.MainMenuItems),
+                                    kMenuHighlight.fg, kMenuHighlight.bg);
     switch (choice) {
       case kQuickBuild:
         RunFlow(app, flows.quickBuild);
@@ -104,12 +115,12 @@ HandOver RunMainMenu(App& app, const MenuFlows& flows) {
         app.screen.CloseAllWindows();
         app.files.closeAll();
         ForgetMainWindows(app);
-        return HandOver{};
+        return HandOver{kSiblingProgram};
       case kTaldrex:
         app.files.closeAll();
         app.screen.CloseAllWindows();
         ForgetMainWindows(app);
-        return HandOver{};
+        return HandOver{kSiblingProgram};
       case kFuture:
       default:
         break;

@@ -23,14 +23,14 @@ struct MenuFlows {
 // What the menu loop ends with: the program to run in place of this one. Every window and file is
 // closed by then; clearing the display, restoring the terminal and launching are the caller's.
 struct HandOver {
-  std::string program = "taldrex.exe";
+  std::string program;
 };
 
 // Creates the string lists, builds the line strings and fills MainMenuItems.
 void PrepareProgramValues(App& app);
 
-// PrepareProgramValues, then sets up the 25 x 80 screen. The result of the set-up lands in app.err
-// and is not examined, as the window operations ignore a screen that is not there.
+// PrepareProgramValues, then sets up the 25 x 80 screen. The result of the set-up is not examined,
+// as the window operations ignore a screen that is not there.
 void StartUp(App& app);
 
 // Closes and reopens the three windows of the main screen and dresses them. Nothing is shown

@@ -3,9 +3,10 @@
 namespace quorvane {
 
 void AskReportAndReturn(App& app, const FilePrompt& prompt) {
+  const FileDialogResult report = AskReportFile(app, prompt);
   // Esc has closed the window and the files already.
-  if (AskReportFile(app, prompt) == kEsc) return;
-  app.screen.CloseWindow(app.FileDialogWindow);
+  if (report.key == kEsc) return;
+  app.screen.CloseWindow(report.window);
   CloseAllFiles(app);
 }
 

@@ -11,6 +11,7 @@
 #include "shell/file_dialogs.h"
 #include "support/bytes.h"
 #include "support/commission_example.h"
+#include "support/devices.h"
 #include "support/memory_console.h"
 #include "support/recording_keyboard.h"
 #include "support/report_builder.h"
@@ -49,7 +50,10 @@ std::string Repeat(const std::string& text, int times) {
 
 class Commissioning : public ::testing::Test {
  protected:
-  Commissioning() { InitScreen(screen, 25, 80, app.err); }
+  Commissioning() {
+    int err = 0;
+    InitScreen(screen, 25, 80, err);
+  }
 
   WindowHandle TopWindow() const {
     WindowHandle h = -1;
@@ -165,8 +169,9 @@ TEST_F(Commissioning, EscAtTheDestinationClosesTheReport) {
 }
 
 TEST_F(Commissioning, AFailedWriteIsReportedNotCelebrated) {
+  QV_SKIP_WITHOUT_DEV_FULL();
   WriteFileBytes(dir / "Planets", test::WorkedExampleReport());
-  kb.keys.press(kEnter).type("/dev/full");
+  kb.keys.press(kEnter).type(test::kDevFull);
   Run({kEnter, kEnter, kEnter});  // destination, mode, then any key for the message
 
   const Frame& message = kb.seen.back();

@@ -40,7 +40,10 @@ const std::string kReportLine = std::string(87, 'x') + "\r\n";
 
 class FileDialogs : public ::testing::Test {
  protected:
-  FileDialogs() { InitScreen(screen, 25, 80, app.err); }
+  FileDialogs() {
+    int err = 0;
+    InitScreen(screen, 25, 80, err);
+  }
 
   // Queues typed text and then the keys.
   void Keys(std::string_view typed, std::initializer_list<std::string> keys) {
@@ -71,7 +74,8 @@ class FileDialogs : public ::testing::Test {
 TEST_F(FileDialogs, InputDialogWindowTextsAndColours) {
   WriteFileBytes(dir / "Planets", kReportLine);
   Keys("", {kEnter});
-  ASSERT_EQ(AskReportFile(app, kQuickBuildReportPrompt), kEnter);
+  const FileDialogResult result = AskReportFile(app, kQuickBuildReportPrompt);
+  ASSERT_EQ(result.key, kEnter);
 
   const Frame& f = kb.seen.at(0);
   ExpectScreen(f, 10, 23,
@@ -95,16 +99,15 @@ TEST_F(FileDialogs, InputDialogWindowTextsAndColours) {
   EXPECT_TRUE(kb.cursors.at(0).visible);
 
   // Accepted: the window stays open for the flow to close, and the report is in slot 1.
-  EXPECT_EQ(TopWindow(), app.FileDialogWindow);
-  EXPECT_NE(app.FileDialogWindow, 0);
+  EXPECT_EQ(TopWindow(), result.window);
+  EXPECT_NE(result.window, 0);
   EXPECT_TRUE(files.isOpen(1));
-  EXPECT_EQ(app.EnteredFileName, "Planets");
-  EXPECT_EQ(app.ExitKey, kEnter);
+  EXPECT_EQ(result.name, "Planets");
 }
 
 TEST_F(FileDialogs, OutputDialogClearsInLightCyan) {
   Keys("", {kEsc});
-  ASSERT_EQ(AskOutputFile(app, kCommissionDestinationPrompt), kEsc);
+  ASSERT_EQ(AskOutputFile(app, kCommissionDestinationPrompt).key, kEsc);
   const Frame& f = kb.seen.at(0);
   ExpectScreen(f, 10, 23, {"╔═ Destination ═"});
   ExpectScreen(f, 12, 24, {"  Enter Destination File:  "});
@@ -113,41 +116,49 @@ TEST_F(FileDialogs, OutputDialogClearsInLightCyan) {
   EXPECT_EQ(kb.cursors.at(0).col + 1, 50);
 }
 
-// Enter on an empty field opens the default name of each prompt.
-TEST_F(FileDialogs, EmptyFieldOpensTheDefaultReport) {
-  for (const FilePrompt* p :
-       {&kManualBuildReportPrompt, &kQuickBuildReportPrompt, &kCommissionSourcePrompt}) {
-    SCOPED_TRACE(p->title);
-    WriteFileBytes(dir / p->defaultName, kReportLine);
-    Keys("", {kEnter});
-    ASSERT_EQ(AskReportFile(app, *p), kEnter);
-    EXPECT_EQ(app.EnteredFileName, p->defaultName);
-    EXPECT_EQ(files.length(1), 89);
-    screen.CloseWindow(app.FileDialogWindow);
-    files.closeAll();
-    fs::remove(dir / p->defaultName);
-  }
+// Enter on an empty field opens the prompt's default name, checked as the literal name in a fresh
+// folder for each prompt.
+struct DefaultNameCase {
+  const char* name;
+  const FilePrompt* prompt;
+  const char* defaultName;
+};
+
+class DefaultNames : public FileDialogs, public ::testing::WithParamInterface<DefaultNameCase> {};
+
+TEST_P(DefaultNames, EmptyFieldOpensTheDefaultName) {
+  const DefaultNameCase& c = GetParam();
+  const bool report = c.prompt->slot == kReportSlot;
+  if (report) WriteFileBytes(dir / c.defaultName, kReportLine);
+  Keys("", {kEnter});
+  const FileDialogResult result =
+      report ? AskReportFile(app, *c.prompt) : AskOutputFile(app, *c.prompt);
+  ASSERT_EQ(result.key, kEnter);
+  EXPECT_EQ(result.name, c.defaultName);
+  EXPECT_TRUE(files.isOpen(c.prompt->slot));
+  EXPECT_TRUE(files.isSameFile(c.prompt->slot, c.defaultName));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{c.defaultName});
+  // An accepted report leaves its window for the flow; the output dialog closes its own.
+  EXPECT_EQ(TopWindow(), report ? result.window : 0);
 }
 
-TEST_F(FileDialogs, EmptyFieldCreatesTheDefaultOutput) {
-  for (const FilePrompt* p :
-       {&kManualBuildOrdersPrompt, &kQuickBuildOrdersPrompt, &kCommissionDestinationPrompt}) {
-    SCOPED_TRACE(p->title);
-    Keys("", {kEnter});
-    ASSERT_EQ(AskOutputFile(app, *p), kEnter);
-    EXPECT_EQ(app.EnteredFileName, p->defaultName);
-    EXPECT_TRUE(files.isOpen(2));
-    EXPECT_TRUE(fs::exists(dir / p->defaultName));
-    EXPECT_EQ(TopWindow(), 0) << "the output dialog closes its own window";
-    files.closeAll();
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, DefaultNames,
+    ::testing::Values(DefaultNameCase{"ManualBuildReport", &kManualBuildReportPrompt, "Planets"},
+                      DefaultNameCase{"QuickBuildReport", &kQuickBuildReportPrompt, "Planets"},
+                      DefaultNameCase{"CommissionSource", &kCommissionSourcePrompt, "planets"},
+                      DefaultNameCase{"ManualBuildOrders", &kManualBuildOrdersPrompt, "build"},
+                      DefaultNameCase{"QuickBuildOrders", &kQuickBuildOrdersPrompt, "build"},
+                      DefaultNameCase{"CommissionDestination", &kCommissionDestinationPrompt,
+                                      "commish"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileDialogs, TypedNameWins) {
   WriteFileBytes(dir / "turn12", kReportLine);
   Keys("turn12", {kEnter});
-  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEnter);
-  EXPECT_EQ(app.EnteredFileName, "turn12");
+  const FileDialogResult result = AskReportFile(app, kManualBuildReportPrompt);
+  ASSERT_EQ(result.key, kEnter);
+  EXPECT_EQ(result.name, "turn12");
   EXPECT_TRUE(files.isSameFile(1, "turn12"));
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"turn12"});
 }
@@ -156,7 +167,7 @@ TEST_F(FileDialogs, MissingReportIsRefusedAndLeavesNoFile) {
   // "nosuch" Enter, any key (an arrow) for the message, then "ab" Esc at the repeated question.
   Keys("nosuch", {kEnter, kDown});
   Keys("ab", {kEsc});
-  ASSERT_EQ(AskReportFile(app, kQuickBuildReportPrompt), kEsc);
+  ASSERT_EQ(AskReportFile(app, kQuickBuildReportPrompt).key, kEsc);
 
   const Frame& box = kb.seen.at(7);  // the key that dismisses the message
   ExpectScreen(box, 14, 32,
@@ -181,7 +192,7 @@ TEST_F(FileDialogs, MissingReportIsRefusedAndLeavesNoFile) {
 TEST_F(FileDialogs, EmptyReportIsRefusedAndDeleted) {
   WriteFileBytes(dir / "Planets", "");
   Keys("", {kEnter, kF1, kEsc});  // F1 dismisses the message like any key
-  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEsc);
+  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt).key, kEsc);
   EXPECT_EQ(console.bells(), 1);
   EXPECT_FALSE(fs::exists(dir / "Planets"));
 }
@@ -189,7 +200,7 @@ TEST_F(FileDialogs, EmptyReportIsRefusedAndDeleted) {
 TEST_F(FileDialogs, OneByteReportIsAccepted) {
   WriteFileBytes(dir / "Planets", "x");
   Keys("", {kEnter});
-  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEnter);
+  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt).key, kEnter);
   EXPECT_EQ(files.length(1), 1);
   EXPECT_EQ(console.bells(), 0);
   ExpectFileBytes(dir / "Planets", "x");
@@ -203,7 +214,7 @@ TEST_F(FileDialogs, UnopenableReportIsRefusedAndKept) {
   for (const char* name : {"Planets", "linked"}) {
     SCOPED_TRACE(name);
     Keys(name, {kEnter, "x", kEsc});
-    ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEsc);
+    ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt).key, kEsc);
     EXPECT_FALSE(files.isOpen(1));
   }
   EXPECT_EQ(console.bells(), 2);
@@ -216,7 +227,7 @@ TEST_F(FileDialogs, UnreadableReportIsRefusedAndKept) {
   WriteFileBytes(dir / "Planets", kReportLine);
   fs::permissions(dir / "Planets", fs::perms::none);
   Keys("", {kEnter, "x", kEsc});
-  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEsc);
+  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt).key, kEsc);
   EXPECT_EQ(console.bells(), 1);
   fs::permissions(dir / "Planets", fs::perms::owner_read);
   ExpectFileBytes(dir / "Planets", kReportLine);
@@ -226,12 +237,13 @@ TEST_F(FileDialogs, UnreadableReportIsRefusedAndKept) {
 TEST_F(FileDialogs, ReportNameIgnoresLetterCase) {
   WriteFileBytes(dir / "Planets", kReportLine);
   Keys("", {kEnter});  // the commissioning default is "planets"
-  ASSERT_EQ(AskReportFile(app, kCommissionSourcePrompt), kEnter);
+  const FileDialogResult lower = AskReportFile(app, kCommissionSourcePrompt);
+  ASSERT_EQ(lower.key, kEnter);
   EXPECT_EQ(files.length(1), 89);
-  screen.CloseWindow(app.FileDialogWindow);
+  screen.CloseWindow(lower.window);
   files.closeAll();
   Keys("PLANETS", {kEnter});
-  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt), kEnter);
+  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt).key, kEnter);
   EXPECT_EQ(files.length(1), 89);
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"Planets"});
 }
@@ -239,7 +251,7 @@ TEST_F(FileDialogs, ReportNameIgnoresLetterCase) {
 TEST_F(FileDialogs, OutputInMissingFolderIsRefusedAndAskedAgain) {
   Keys("nowhere/build", {kEnter, kEnter});
   Keys("", {kEsc});
-  ASSERT_EQ(AskOutputFile(app, kQuickBuildOrdersPrompt), kEsc);
+  ASSERT_EQ(AskOutputFile(app, kQuickBuildOrdersPrompt).key, kEsc);
 
   const Frame& box = kb.seen.at(14);
   ExpectScreen(box, 5, 35,
@@ -259,7 +271,7 @@ TEST_F(FileDialogs, OutputInMissingFolderIsRefusedAndAskedAgain) {
 TEST_F(FileDialogs, ExistingOutputIsEmptied) {
   WriteFileBytes(dir / "build", "old orders\r\n");
   Keys("BUILD", {kEnter});
-  ASSERT_EQ(AskOutputFile(app, kManualBuildOrdersPrompt), kEnter);
+  ASSERT_EQ(AskOutputFile(app, kManualBuildOrdersPrompt).key, kEnter);
   files.closeAll();
   ExpectFileBytes(dir / "build", "");
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"build"});
@@ -271,11 +283,13 @@ TEST_F(FileDialogs, OpenReportIsRefusedAsOutput) {
   ASSERT_TRUE(files.openRecordFile(1, "Planets", 89, true));
   Keys("planets", {kEnter, kEnter});  // refused; any key
   Keys("orders", {kEnter});           // then a proper name
-  ASSERT_EQ(AskOutputFile(app, kQuickBuildOrdersPrompt), kEnter);
+  const FileDialogResult result = AskOutputFile(app, kQuickBuildOrdersPrompt);
+  ASSERT_EQ(result.key, kEnter);
 
   ExpectScreen(kb.seen.at(8), 7, 35, {"║    Requested File Not Available!"});
   EXPECT_EQ(console.bells(), 1);
-  EXPECT_EQ(app.EnteredFileName, "orders");
+  EXPECT_EQ(result.name, "orders");
+  EXPECT_EQ(result.window, 0);
   EXPECT_TRUE(files.isOpen(1));
   EXPECT_TRUE(files.isSameFile(2, "orders"));
   files.closeAll();
@@ -288,8 +302,9 @@ TEST_F(FileDialogs, EscFromInputDialogClosesWindowAndAllFiles) {
     SCOPED_TRACE(p->title);
     ASSERT_TRUE(files.openOutputFile(2, "left-open"));
     Keys("half", {kEsc});
-    ASSERT_EQ(AskReportFile(app, *p), kEsc);
-    EXPECT_EQ(app.ExitKey, kEsc);
+    const FileDialogResult result = AskReportFile(app, *p);
+    EXPECT_EQ(result.key, kEsc);
+    EXPECT_EQ(result.window, 0);
     EXPECT_FALSE(files.isOpen(2));
     EXPECT_EQ(TopWindow(), 0);
   }
@@ -303,7 +318,9 @@ TEST_F(FileDialogs, EscFromOutputDialogClosesOnlyItsWindow) {
     SCOPED_TRACE(p->title);
     ASSERT_TRUE(files.openRecordFile(1, "Planets", 89, false));
     Keys("half", {kEsc});
-    ASSERT_EQ(AskOutputFile(app, *p), kEsc);
+    const FileDialogResult result = AskOutputFile(app, *p);
+    EXPECT_EQ(result.key, kEsc);
+    EXPECT_EQ(result.window, 0);
     EXPECT_TRUE(files.isOpen(1));
     EXPECT_FALSE(files.isOpen(2));
     EXPECT_EQ(TopWindow(), 0);

@@ -25,7 +25,10 @@ using test::ScriptedKeyboard;
 
 class Help : public ::testing::Test {
  protected:
-  Help() { InitScreen(screen, 25, 80, app.err); }
+  Help() {
+    int err = 0;
+    InitScreen(screen, 25, 80, err);
+  }
   WindowHandle TopWindow() const {
     WindowHandle h = -1;
     screen.GetTopWindow(h);

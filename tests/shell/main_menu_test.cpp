@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pc_colour.h"
 #include "support/memory_console.h"
 #include "support/recording_keyboard.h"
 #include "support/screen_assertions.h"
@@ -97,6 +98,10 @@ TEST(StartUp, PreparesTheProgramWideValues) {
   Harness h;
   ScriptedKeyboard keys;
   App app(h.screen, keys, h.files);
+  // Start-up creates the lists empty, whatever they held.
+  app.PurchaseTable.fill("stale");
+  app.UnitCatalogueLines.fill("stale");
+  app.HelpLines.fill("stale");
   StartUp(app);
 
   EXPECT_EQ(app.HorizontalRule, std::string(78, '\xC4'));
@@ -112,7 +117,11 @@ TEST(StartUp, PreparesTheProgramWideValues) {
   for (const auto& s : app.HelpLines) EXPECT_EQ(s, "");
   // Start-up draws nothing by itself: the menu's first refresh shows the main screen.
   EXPECT_EQ(h.console.presents(), 0);
-  EXPECT_EQ(app.err, 0);
+  // The screen is set up: its background window is there, light grey on black.
+  int fg = -1, bg = -1;
+  h.screen.GetWindowColor(0, fg, bg);
+  EXPECT_EQ(fg, kLightGrey);
+  EXPECT_EQ(bg, kBlack);
 }
 
 TEST(MainScreen, ShowsTheThreeWindowsWithTheFirstItemLit) {
@@ -225,7 +234,8 @@ TEST(MainMenu, AFlowThatLeavesWindowsOpenStillGetsTheMainScreenOnTop) {
   MenuFlows flows;
   flows.manualBuild = [](App& app) {
     WindowHandle h = 0;
-    app.screen.CreateWindow(25, 80, 10, 10, 20, 70, h, app.err);
+    int err = 0;
+    app.screen.CreateWindow(25, 80, 10, 10, 20, 70, h, err);
     app.screen.SetWindowColor(h, 14, 4);
     app.screen.ClearWindow(h);
     app.screen.RefreshScreen();
