@@ -55,6 +55,12 @@ enum class Key {
   kEsc,
   kTab,
   kBackspace,
+  kCtrlD,
+  kCtrlE,
+  kCtrlG,
+  kCtrlS,
+  kCtrlV,
+  kCtrlX,
   kShiftTab,
   kF1,
   kHome,
@@ -78,6 +84,18 @@ inline Key KeyOf(std::string_view key) {
         return Key::kTab;
       case '\x08':
         return Key::kBackspace;
+      case '\x04':
+        return Key::kCtrlD;
+      case '\x05':
+        return Key::kCtrlE;
+      case '\x07':
+        return Key::kCtrlG;
+      case '\x13':
+        return Key::kCtrlS;
+      case '\x16':
+        return Key::kCtrlV;
+      case '\x18':
+        return Key::kCtrlX;
       default:
         return Key::kOther;
     }

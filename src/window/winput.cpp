@@ -1,6 +1,8 @@
+// The field editor: one handler per key on the field's state, and the one function that draws it.
 #include "window/winput.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace quorvane {
 namespace {
@@ -8,186 +10,178 @@ namespace {
 constexpr int kInsertCursor = 3;
 constexpr int kOverwriteCursor = 1;
 
-// The state of one EditField call and the steps its keys share.
-class FieldEditor {
- public:
-  FieldEditor(Screen& screen, Keyboard& keyboard, WindowHandle h, int row, int col, int viewWidth,
-              std::string& text)
-      : screen_(screen),
-        keyboard_(keyboard),
-        h_(h),
-        row_(row),
-        col_(col),
-        viewWidth_(viewWidth),
-        text_(text) {}
+bool IsExitKey(std::string_view key, std::string_view exitKeys, std::string_view extExitKeys) {
+  return (key.size() == 1 && exitKeys.find(key[0]) != std::string_view::npos) ||
+         (key.size() == 2 && extExitKeys.find(key[1]) != std::string_view::npos);
+}
 
-  int pos = 0;  // cursor offset in the text, 0..length
+int Length(const FieldState& field) {
+  return static_cast<int>(field.text.size());
+}
 
-  void cursorToPos() { screen_.LocateInWindow(h_, row_, col_ + pos); }
-
-  // Scrolls the view sideways so the cursor column is visible, shapes the cursor after the
-  // keyboard's Insert toggle and shows the result.
-  void updateView() {
-    int viewRow = 0, viewCol = 0;
-    screen_.GetWindowView(h_, viewRow, viewCol);
-    const int x = col_ + pos;
-    if (x < viewCol) {
-      screen_.SetWindowView(h_, viewRow, x);
-    } else if (x > viewCol + viewWidth_ - 1) {
-      screen_.SetWindowView(h_, viewRow, x - viewWidth_ + 1);
-    }
-    screen_.SetWindowCursor(h_, keyboard_.insertMode() ? kInsertCursor : kOverwriteCursor);
-    screen_.RefreshScreen();
+// Scrolls the view sideways just far enough to show the cursor's column.
+void KeepCursorInView(FieldState& field, const FieldShape& shape) {
+  const int x = shape.col + field.pos;
+  if (x < field.viewCol) {
+    field.viewCol = x;
+  } else if (x > field.viewCol + shape.viewWidth - 1) {
+    field.viewCol = x - shape.viewWidth + 1;
   }
+}
 
-  void moveLeft() {
-    if (pos > 0) {
-      --pos;
-      cursorToPos();
-      updateView();
-    }
+// ----- one handler per key ----------------------------------------------------------------------
+
+void Home(FieldState& field) {
+  field.pos = 0;
+}
+
+void End(FieldState& field) {
+  field.pos = Length(field);
+}
+
+void MoveLeft(FieldState& field) {
+  if (field.pos > 0) --field.pos;
+}
+
+void MoveRight(FieldState& field) {
+  if (field.pos < Length(field)) ++field.pos;
+}
+
+void FlipInsert(FieldState& field) {
+  field.insert = !field.insert;
+}
+
+FieldChange DeleteAtCursor(FieldState& field) {
+  if (field.text.empty()) return FieldChange::kCursor;
+  if (field.pos < Length(field)) field.text.erase(static_cast<std::size_t>(field.pos), 1);
+  return FieldChange::kDeletion;
+}
+
+FieldChange DeleteBeforeCursor(FieldState& field) {
+  if (field.pos == 0) return FieldChange::kCursor;
+  --field.pos;
+  return DeleteAtCursor(field);
+}
+
+// A full field refuses typing in overwrite mode too.
+FieldChange Type(FieldState& field, const FieldShape& shape, char ch) {
+  if (Length(field) >= shape.limit) return FieldChange::kCursor;
+  if (!shape.allowed.empty() && shape.allowed.find(ch) == std::string_view::npos) {
+    return FieldChange::kCursor;
   }
-
-  void moveRight() {
-    if (pos < static_cast<int>(text_.size())) {
-      ++pos;
-      cursorToPos();
-      updateView();
-    }
+  const auto at = static_cast<std::size_t>(field.pos);
+  if (field.insert || at == field.text.size()) {
+    field.text.insert(at, 1, ch);
+  } else {
+    field.text[at] = ch;
   }
+  ++field.pos;
+  return FieldChange::kText;
+}
 
-  void deleteAtCursor() {
-    if (text_.empty()) return;
-    if (pos < static_cast<int>(text_.size())) text_.erase(static_cast<std::size_t>(pos), 1);
-    screen_.LocateInWindow(h_, row_, col_);
-    // The trailing blank clears the cell the text no longer reaches.
-    screen_.PrintInWindow(h_, text_ + ' ');
-    cursorToPos();
-    updateView();
+FieldChange Dispatch(FieldState& field, const FieldShape& shape, std::string_view key) {
+  switch (KeyOf(key)) {
+    case Key::kHome:
+      Home(field);
+      break;
+    case Key::kEnd:
+      End(field);
+      break;
+    case Key::kLeft:
+    case Key::kCtrlS:
+      MoveLeft(field);
+      break;
+    case Key::kRight:
+    case Key::kCtrlD:
+      MoveRight(field);
+      break;
+    case Key::kCtrlV:
+      FlipInsert(field);
+      break;
+    case Key::kDel:
+    case Key::kCtrlG:
+      return DeleteAtCursor(field);
+    case Key::kBackspace:
+      return DeleteBeforeCursor(field);
+    case Key::kOther:
+      if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
+        return Type(field, shape, key[0]);
+      }
+      break;
+    default:  // Ins (the keyboard keeps the toggle) and keys the field has no use for
+      break;
   }
+  return FieldChange::kCursor;
+}
 
-  void reprint() {
-    screen_.LocateInWindow(h_, row_, col_);
-    screen_.PrintInWindow(h_, text_);
+// Shows the field in one refresh: the text when a key changed it, the cursor on pos, the view at
+// viewCol and the cursor shaped after the insert flag.
+void DrawField(Screen& screen, WindowHandle h, const FieldShape& shape, const FieldState& field,
+               FieldChange change) {
+  if (change != FieldChange::kCursor) {
+    screen.LocateInWindow(h, shape.row, shape.col);
+    // After a deletion the trailing blank clears the cell the text no longer reaches.
+    screen.PrintInWindow(h, change == FieldChange::kDeletion ? field.text + ' ' : field.text);
   }
-
- private:
-  Screen& screen_;
-  Keyboard& keyboard_;
-  WindowHandle h_;
-  int row_, col_, viewWidth_;
-  std::string& text_;
-};
+  screen.LocateInWindow(h, shape.row, shape.col + field.pos);
+  screen.SetWindowView(h, shape.viewRow, field.viewCol);
+  screen.SetWindowCursor(h, field.insert ? kInsertCursor : kOverwriteCursor);
+  screen.RefreshScreen();
+}
 
 }  // namespace
+
+FieldChange ApplyFieldKey(FieldState& field, const FieldShape& shape, std::string_view key) {
+  const FieldChange change = Dispatch(field, shape, key);
+  KeepCursorInView(field, shape);
+  return change;
+}
 
 void EditField(Screen& screen, Keyboard& keyboard, WindowHandle h, const std::string& allowed,
                const std::string& exitKeys, const std::string& extExitKeys, int maxLen,
                std::string& text, std::string& exitKey) {
   const bool insertOnEntry = keyboard.insertMode();
   int cursorOnEntry = 0, row = 0, col = 0, viewRows = 0, viewCols = 0, rows = 0, cols = 0;
+  int viewRow = 0, viewCol = 0;
   screen.GetWindowCursor(h, cursorOnEntry);
   screen.GetLocationInWindow(h, row, col);
   screen.GetWindowViewSize(h, viewRows, viewCols);
   screen.GetWindowSize(h, rows, cols);
+  screen.GetWindowView(h, viewRow, viewCol);
 
   // The field never reaches the buffer's last column.
   const int room = cols - col;
   const int limit = (room < maxLen || maxLen < 1) ? room : maxLen;
   if (limit <= 0) return;  // also a window that is not open: nothing to edit
 
-  if (text.size() > static_cast<std::size_t>(limit)) text.resize(static_cast<std::size_t>(limit));
+  const FieldShape shape{.row = row,
+                         .col = col,
+                         .limit = limit,
+                         .viewRow = viewRow,
+                         .viewWidth = viewCols,
+                         .allowed = allowed};
+  FieldState field{.text = text.substr(0, static_cast<std::size_t>(limit)),
+                   .viewCol = viewCol,
+                   .insert = insertOnEntry};
   exitKey.clear();
   WindowHandle top = 0;
   screen.GetTopWindow(top);
   if (top != h) screen.BringWindowToTop(h);
 
-  FieldEditor editor(screen, keyboard, h, row, col, viewCols, text);
-  screen.PrintInWindow(h, text);
-  screen.LocateInWindow(h, row, col);
-  editor.updateView();
-
-  while (exitKey.empty()) {
-    const std::string key = keyboard.readKey();
-    if (key.empty() || key.size() > 2) continue;  // not a key this editor knows
-    if ((key.size() == 1 && exitKeys.find(key[0]) != std::string::npos) ||
-        (key.size() == 2 && extExitKeys.find(key[1]) != std::string::npos)) {
-      exitKey = key;
+  KeepCursorInView(field, shape);
+  DrawField(screen, h, shape, field, FieldChange::kText);
+  for (;;) {
+    std::string key = keyboard.readKey();
+    if (IsExitKey(key, exitKeys, extExitKeys)) {
+      exitKey = std::move(key);
       break;
     }
-
-    const auto code = static_cast<unsigned char>(key.back());
-    if (key.size() == 2) {
-      switch (code) {
-        case kScanHome:
-          editor.pos = 0;
-          editor.cursorToPos();
-          editor.updateView();
-          break;
-        case kScanLeft:
-          editor.moveLeft();
-          break;
-        case kScanRight:
-          editor.moveRight();
-          break;
-        case kScanEnd:
-          editor.pos = static_cast<int>(text.size());
-          editor.cursorToPos();
-          editor.updateView();
-          break;
-        case kScanIns:  // the keyboard has flipped its toggle already; the cursor follows it
-          editor.updateView();
-          break;
-        case kScanDel:
-          editor.deleteAtCursor();
-          break;
-        default:
-          break;
-      }
-    } else if (code < 32) {
-      switch (code) {
-        case 4:  // Ctrl-D
-          editor.moveRight();
-          break;
-        case 7:  // Ctrl-G
-          editor.deleteAtCursor();
-          break;
-        case 8:  // Backspace
-          if (editor.pos > 0) {
-            --editor.pos;
-            editor.cursorToPos();
-            editor.deleteAtCursor();
-          }
-          break;
-        case 19:  // Ctrl-S
-          editor.moveLeft();
-          break;
-        case 22:  // Ctrl-V
-          keyboard.setInsertMode(!keyboard.insertMode());
-          editor.updateView();
-          break;
-        default:
-          break;
-      }
-    } else {
-      // A full field refuses typing in overwrite mode too.
-      const bool full = text.size() >= static_cast<std::size_t>(limit);
-      const bool refused = !allowed.empty() && allowed.find(key[0]) == std::string::npos;
-      if (!full && !refused) {
-        const auto at = static_cast<std::size_t>(editor.pos);
-        if (keyboard.insertMode() || at == text.size()) {
-          text.insert(at, 1, key[0]);
-        } else {
-          text[at] = key[0];
-        }
-        editor.reprint();
-        ++editor.pos;
-        editor.cursorToPos();
-        editor.updateView();
-      }
-    }
-    screen.RefreshScreen();
+    field.insert = keyboard.insertMode();  // Ins has flipped the keyboard's toggle already
+    const FieldChange change = ApplyFieldKey(field, shape, key);
+    keyboard.setInsertMode(field.insert);  // and Ctrl-V flips it here
+    DrawField(screen, h, shape, field, change);
   }
+  text = std::move(field.text);
 
   screen.SetWindowCursor(h, cursorOnEntry);
   screen.RefreshScreen();

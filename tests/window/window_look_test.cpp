@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/keyboard.h"
 #include "support/memory_console.h"
 #include "support/screen_assertions.h"
@@ -77,6 +80,25 @@ TEST(KeyOf, NamesTheKeysLoopsDispatchOn) {
   EXPECT_EQ(KeyOf(std::string{'\0', 'H'}), Key::kUp);
   EXPECT_EQ(KeyOf(std::string{'\0', 'Z'}), Key::kOther);
   EXPECT_EQ(KeyOf(""), Key::kOther);
+}
+
+TEST(KeyOf, NamesTheControlKeysByTheirCodes) {
+  const std::pair<std::string, Key> cases[] = {
+      {"\x04", Key::kCtrlD},
+      {"\x05", Key::kCtrlE},
+      {"\x07", Key::kCtrlG},
+      {"\x08", Key::kBackspace},
+      {"\x13", Key::kCtrlS},
+      {"\x16", Key::kCtrlV},
+      {"\x18", Key::kCtrlX},
+      {"\x01", Key::kOther},
+      {"\x1a", Key::kOther},
+      {"\x7f", Key::kOther},
+      {std::string(1, '\0'), Key::kOther},
+  };
+  for (const auto& [bytes, key] : cases) {
+    EXPECT_EQ(KeyOf(bytes), key) << static_cast<int>(bytes[0]);
+  }
 }
 
 }  // namespace

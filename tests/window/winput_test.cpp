@@ -368,6 +368,15 @@ TEST(EditField, AWindowThatIsNotOpenIsLeftAlone) {
   EXPECT_EQ(exitKey, "k");
 }
 
+TEST(EditField, RefreshesOncePerKey) {
+  Field f(20, 20, 3);
+  test::ScriptedKeyboard keyboard{"a", kLeft, kF1, kDel, kIns, kEnter};
+  std::string text, exitKey;
+  EditField(f.screen, keyboard, f.h, "", "\r", "", 0, text, exitKey);
+  // One to show the field, one for each of the five keys, one as the editor leaves.
+  EXPECT_EQ(f.console.presents(), 7);
+}
+
 TEST(EditField, ShowsTheTextAndClearsWhatADeletionFrees) {
   Field f(20, 20, 3);
   ObservingKeyboard keyboard(f.screen, f.console, f.h);
