@@ -36,7 +36,7 @@ int PickListMenu(Screen& screen, Keyboard& keyboard, WindowHandle h,
     }
   };
 
-  for (;;) {
+  for (bool finished = false; !finished;) {
     // The whole list is drawn after every key, so the highlight always fills the view's width.
     for (int p = 1; p <= count; ++p) {
       std::string line = list[p - 1];
@@ -52,20 +52,28 @@ int PickListMenu(Screen& screen, Keyboard& keyboard, WindowHandle h,
     }
     screen.RefreshScreen();
 
-    const std::string key = keyboard.readKey();
-    if (key == kEnter) {
-      // An empty list offers nothing to choose.
-      if (count == 0) current = 0;
-      break;
-    }
-    if (key == kEsc) {
-      current = 0;
-      break;
-    }
-    if (key == kCtrlE || key == kUp || key == kShiftTab) {
-      up();
-    } else if (key == kTab || key == kCtrlX || key == kDown) {
-      down();
+    switch (KeyOf(keyboard.readKey())) {
+      case Key::kEnter:
+        // An empty list offers nothing to choose.
+        if (count == 0) current = 0;
+        finished = true;
+        break;
+      case Key::kEsc:
+        current = 0;
+        finished = true;
+        break;
+      case Key::kCtrlE:
+      case Key::kUp:
+      case Key::kShiftTab:
+        up();
+        break;
+      case Key::kTab:
+      case Key::kCtrlX:
+      case Key::kDown:
+        down();
+        break;
+      default:
+        break;
     }
   }
 

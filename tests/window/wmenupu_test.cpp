@@ -101,6 +101,14 @@ TEST_F(PickListTest, ViewScrollsOneLineAtATime) {
   ExpectAttributes(console, 3, 10, {"F4 F4 F4 F4 F4", "71 71 71 71 71"});
 }
 
+TEST_F(PickListTest, StartsWithTheViewAtTheTop) {
+  screen.SetWindowView(h, 4, 1);  // left scrolled by an earlier run
+  keys.press(kEnter);
+  EXPECT_EQ(PickListMenu(screen, keys, h, kEight, 15, 4), 1);
+  EXPECT_EQ(keys.moments[0].viewRow, 1);
+  ExpectScreen(console, 3, 10, {"one  ", "two  "});
+}
+
 TEST_F(PickListTest, EntriesAreCutOrPaddedAndTheHighlightFillsTheView) {
   const std::vector<std::string> list = {"Short", "A much longer entry than the view", "x"};
   keys.press(kEnter);
