@@ -445,13 +445,16 @@ TEST_F(ScreenTest, BorderCharsOnlyForStylesFiveToNine) {
 TEST_F(ScreenTest, CopyWindowTextNeedsEqualSizes) {
   const WindowHandle a = Open(2, 2, 3, 10, 2, 9);
   const WindowHandle b = Open(5, 2, 6, 10, 2, 9);
-  const WindowHandle c = Open(8, 2, 9, 10, 3, 9);
+  const WindowHandle c = Open(8, 2, 9, 10, 3, 9);     // one row more
+  const WindowHandle d = Open(11, 2, 12, 10, 2, 10);  // one column more
   screen.PrintInWindow(a, "hello");
   screen.CopyWindowText(a, b);
   screen.CopyWindowText(a, c);
+  screen.CopyWindowText(a, d);
   screen.RefreshScreen();
   ExpectScreen(console, 5, 2, {"hello    "});
   ExpectScreen(console, 8, 2, {"         "});
+  ExpectScreen(console, 11, 2, {"         "});
   EXPECT_EQ(Location(b), std::make_pair(1, 1));  // the cursor stays
 }
 
