@@ -1,6 +1,8 @@
 // PC attribute to curses colour pair and attributes.
 #include "platform/colour_map.h"
 
+#include "platform/text_attribute.h"
+
 namespace quorvane {
 namespace {
 
@@ -9,10 +11,6 @@ namespace {
 constexpr int PairOf(int fg, int bg, ColourDepth depth) {
   return depth == ColourDepth::kSixteen ? bg * 16 + (fg ^ 7) : bg * 8 + (7 - (fg & 7));
 }
-
-// Brightness of the PC colours as the monochrome screen ranks them, for the terminal without
-// colours: black, blue, green, cyan, red, magenta, brown, light grey.
-constexpr int kBrightness[8] = {0, 1, 3, 6, 2, 4, 5, 7};
 
 }  // namespace
 
@@ -49,10 +47,10 @@ PairColours ColoursOfPair(int pair, ColourDepth depth) {
 }
 
 CellLook LookOf(std::uint8_t attribute, ColourDepth depth) {
-  const int fg = attribute & 0x0F;
-  const int bg = (attribute >> 4) & 0x07;
+  const int fg = ForegroundOf(attribute);
+  const int bg = BackgroundOf(attribute);
   CellLook look;
-  look.blink = (attribute & 0x80) != 0;
+  look.blink = Blinks(attribute);
   switch (depth) {
     case ColourDepth::kSixteen:
       look.pair = PairOf(fg, bg, depth);
@@ -64,7 +62,7 @@ CellLook LookOf(std::uint8_t attribute, ColourDepth depth) {
     case ColourDepth::kNone:
       // Reverse video where the background is lighter than the text, as on a light bar.
       look.bold = (fg & 8) != 0;
-      look.reverse = kBrightness[bg] > kBrightness[fg & 7] + (fg & 8);
+      look.reverse = BackgroundBrightness(attribute) > ForegroundBrightness(attribute);
       break;
   }
   return look;

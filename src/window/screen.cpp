@@ -4,16 +4,14 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/text_attribute.h"
+
 namespace quorvane {
 namespace {
 
 constexpr std::uint8_t kEmptySlot = 255;
 constexpr int kMaxTitle = 70;
 constexpr std::uint8_t kBlank = ' ';
-
-// Brightness of colours 0..7 (black, blue, green, cyan, red, magenta, brown, light grey), used to
-// turn a colour attribute into a monochrome one.
-constexpr std::array<int, 8> kBrightness = {0, 1, 3, 6, 2, 4, 5, 7};
 
 // Row, column and size arguments must lie in 1..255.
 bool Valid(int v) {
@@ -25,8 +23,8 @@ std::uint8_t Compose(int fg, int bg) {
 }
 
 void Decompose(std::uint8_t attribute, int& fg, int& bg) {
-  fg = (attribute & 15) + ((attribute & 128) != 0 ? 16 : 0);
-  bg = (attribute / 16) & 7;
+  fg = ForegroundOf(attribute) + (Blinks(attribute) ? 16 : 0);
+  bg = BackgroundOf(attribute);
 }
 
 }  // namespace
@@ -49,11 +47,14 @@ const Screen::WindowRecord* Screen::find(WindowHandle h) const {
   return &table_[h];
 }
 
+// A monochrome screen knows light and black only: text brighter than its background becomes light
+// on black, darker text black on light, and equal brightness black on black. Blink and intensity
+// stay.
 std::uint8_t Screen::mapped(std::uint8_t a) const {
   if (!monochrome_) return a;
   const auto keep = static_cast<std::uint8_t>(a & 0x88);
-  const int f = kBrightness[a & 7] + ((a & 8) != 0 ? 8 : 0);
-  const int b = kBrightness[(a / 16) & 7];
+  const int f = ForegroundBrightness(a);
+  const int b = BackgroundBrightness(a);
   if (b < f) return keep | 0x07;
   if (b > f) return keep | 0x70;
   return 0;
