@@ -17,10 +17,12 @@ TEST(ColourMap, DepthFollowsTheTerminal) {
   EXPECT_EQ(ChooseColourDepth(false, 0, 0), ColourDepth::kNone);
 }
 
+// The curses colour numbers of PC colours 0-15 (8-15 the bright colours of a 16-colour terminal):
+// the two orders differ in bits 0 and 2.
+constexpr int kCursesOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
 TEST(ColourMap, PcOrderToCursesOrder) {
-  // black, blue, green, cyan, red, magenta, brown, light grey
-  const int expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  for (int c = 0; c < 8; ++c) EXPECT_EQ(CursesColourOf(c), expected[c]) << c;
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(CursesColourOf(c), kCursesOfPc[c]) << c;
 }
 
 // Every attribute gets a pair whose colours are the attribute's own colours, light grey on black
@@ -37,12 +39,14 @@ TEST(ColourMap, EveryAttributeGetsItsOwnPairWithItsColours) {
       EXPECT_EQ(look.blink, (a & 0x80) != 0) << a;
       EXPECT_FALSE(look.reverse);
       EXPECT_EQ(look.bold, !sixteen && (fg & 8)) << a;
-      const int wantFg = CursesColourOf(fg) + (sixteen ? (fg & 8) : 0);
-      coloursOfPair[look.pair].insert({wantFg, CursesColourOf(bg)});
+      // With 8 colours a bright foreground is its base colour in bold.
+      const int wantFg = kCursesOfPc[sixteen ? fg : fg & 7];
+      const int wantBg = kCursesOfPc[bg];
+      coloursOfPair[look.pair].insert({wantFg, wantBg});
       if (look.pair != 0) {
         const PairColours given = ColoursOfPair(look.pair, depth);
         EXPECT_EQ(given.foreground, wantFg) << a;
-        EXPECT_EQ(given.background, CursesColourOf(bg)) << a;
+        EXPECT_EQ(given.background, wantBg) << a;
       }
     }
     for (const auto& used : coloursOfPair) EXPECT_LE(used.size(), 1u);
@@ -74,6 +78,11 @@ TEST(ColourMap, WithoutColoursAttributesAlone) {
       {0x8B, true, true, false},    // blinking light cyan on black
       {0x47, false, false, false},  // light grey on red
       {0x74, false, false, true},   // red on light grey
+      {0x00, false, false, false},  // equal brightness is never reversed: black on black,
+      {0x11, false, false, false},  // blue on blue,
+      {0x77, false, false, false},  // light grey on light grey
+      {0x08, true, false, false},   // dark grey on black: intensity outshines black
+      {0x78, true, false, false},   // dark grey on light grey: and light grey
   };
   for (const auto& c : cases) {
     const CellLook look = LookOf(static_cast<std::uint8_t>(c.attribute), ColourDepth::kNone);
