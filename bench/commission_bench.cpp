@@ -19,7 +19,7 @@ void BM_CommissionWalk(benchmark::State& state) {
   std::int64_t lines = 0;
   for (auto _ : state) {
     FileSlots files(Reports().folder());
-    files.openRecordFile(1, name, kReportRecordLength, false);
+    files.openRecordFile(1, name, kReportRecordLength, RecordAccess::kReadWrite);
     files.openOutputFile(2, "commish");
     PlanetReport report(files);
     const CommissionResult result = WriteCommissionOrders(report, files, 2, CommissionMode::Docked);

@@ -20,7 +20,7 @@ void BM_ReaderWalk(benchmark::State& state) {
   const std::string name = Reports().name(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     FileSlots files(Reports().folder());
-    files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength, false);
+    files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength, RecordAccess::kReadWrite);
     PlanetReport report(files);
     std::int64_t planets = 0;
     for (std::int64_t r = 1;; ++r) {
@@ -39,7 +39,7 @@ void BM_OrdersScreenWalk(benchmark::State& state) {
   const std::string name = Reports().name(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     FileSlots files(Reports().folder());
-    files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength, false);
+    files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength, RecordAccess::kReadWrite);
     PlanetReport report(files);
     std::int64_t sum = 0;
     std::int64_t purchaseLine = 0;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace quorvane {
 
@@ -12,5 +14,9 @@ char32_t Cp437ToUnicode(std::uint8_t b);
 // The code page 437 byte of a code point, or -1 when code page 437 has no such character.
 // Used for typed characters, so control code points map to -1.
 int UnicodeToCp437(char32_t cp);
+
+// Code page 437 text as UTF-8, each byte as the glyph the PC shows for it: how the names typed at
+// the prompts reach the file system, so that a name reads there as it reads on the screen.
+std::string Cp437ToUtf8(std::string_view text);
 
 }  // namespace quorvane

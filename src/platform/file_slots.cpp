@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace quorvane {
 namespace {
 
@@ -29,14 +31,44 @@ std::error_code LastSystemError() {
   return {errno, std::generic_category()};
 }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
-      return false;
+// Lower case for the letters code page 437 has in both cases: A-Z and the accented Latin letters
+// (Latin-1 U+00C0-U+00DE, but for the multiplication sign).
+char32_t FoldCase(char32_t c) {
+  if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+  return c;
+}
+
+// The character of UTF-8 text at `at`, case-folded, moving `at` past it. A byte that does not
+// begin a whole sequence stands for itself, outside the Unicode range, so names that are not
+// UTF-8 still compare byte by byte.
+char32_t NextFoldedChar(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xE0) == 0xC0 ? 2
+                             : (lead & 0xF0) == 0xE0 ? 3
+                             : (lead & 0xF8) == 0xF0 ? 4
+                                                     : 0;
+  bool whole = length > 0 && at + length <= text.size();
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; whole && i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    whole = (next & 0xC0) == 0x80;
+    c = (c << 6) | (next & 0x3F);
   }
-  return true;
+  if (!whole) {
+    ++at;
+    return 0x110000 + lead;
+  }
+  at += length;
+  return FoldCase(c);
+}
+
+bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (NextFoldedChar(a, i) != NextFoldedChar(b, j)) return false;
+  }
+  return i == a.size() && j == b.size();
 }
 
 // Writes all of `bytes` at the descriptor's current position, retrying short writes.
@@ -94,11 +126,56 @@ int OpenDescriptor(const std::filesystem::path& path, int flags, std::error_code
   return fd;
 }
 
+// The kinds of file an open takes.
+enum class Usable { kRegularFiles, kRegularFilesAndCharacterDevices };
+
+// True when a file of this mode may be opened as `usable` says; otherwise sets `error`. Folders,
+// FIFOs, sockets and block devices are never usable.
+bool IsUsable(mode_t mode, Usable usable, std::error_code& error) {
+  if (S_ISREG(mode) || (S_ISCHR(mode) && usable == Usable::kRegularFilesAndCharacterDevices)) {
+    return true;
+  }
+  error = std::make_error_code(S_ISDIR(mode) ? std::errc::is_a_directory
+                                             : std::errc::no_such_device_or_address);
+  return false;
+}
+
+// Opens the file under `path`. What stands there is looked at first, so that a FIFO (which would
+// block the open) or a device of a kind not wanted is refused before anything opens it; the open
+// itself does not block either, and what it opened is checked again in case the name changed hands
+// in between. With `create`, a name under which nothing stands at all becomes a new empty file:
+// O_EXCL keeps the open from following a link, so a dangling link is refused, not given a target.
+int OpenPath(const std::filesystem::path& path, int flags, Usable usable, bool create,
+             std::error_code& error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT && create) return OpenDescriptor(path, flags | O_CREAT | O_EXCL, error);
+    error = LastSystemError();
+    return -1;
+  }
+  if (::stat(path.c_str(), &st) != 0) {  // a link to nothing
+    error = LastSystemError();
+    return -1;
+  }
+  if (!IsUsable(st.st_mode, usable, error)) return -1;
+  const int fd = OpenDescriptor(path, flags | O_NONBLOCK | O_NOCTTY, error);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0) {
+    error = LastSystemError();
+  } else if (IsUsable(st.st_mode, usable, error)) {
+    // Reads and writes block as usual; only the open had to be kept from blocking.
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) return fd;
+    error = LastSystemError();
+  }
+  ::close(fd);
+  return -1;
+}
+
 }  // namespace
 
 std::filesystem::path ResolveFileName(const std::filesystem::path& folder, std::string_view name) {
   namespace fs = std::filesystem;
-  fs::path given{std::string(name)};
+  fs::path given{Cp437ToUtf8(name)};
   fs::path dir = folder / given.parent_path();
   fs::path leaf = given.filename();
   fs::path exact = dir / leaf;
@@ -113,7 +190,7 @@ std::filesystem::path ResolveFileName(const std::filesystem::path& folder, std::
   for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
        it.increment(ec)) {
     std::string candidate = it->path().filename().string();
-    if (EqualIgnoringAsciiCase(candidate, wanted) && (best.empty() || candidate < best)) {
+    if (NamesEqualIgnoringCase(candidate, wanted) && (best.empty() || candidate < best)) {
       best = std::move(candidate);
     }
   }
@@ -207,13 +284,14 @@ int FileSlots::firstFreeSlot() const {
 }
 
 bool FileSlots::openRecordFile(int slot, std::string_view name, int recordLength,
-                               bool createIfMissing) {
+                               RecordAccess access) {
   if (recordLength < 1) {
     lastError_ = std::make_error_code(std::errc::invalid_argument);
     return false;
   }
   if (!isFree(slot)) return false;
-  int fd = OpenDescriptor(resolve(name), O_RDWR | (createIfMissing ? O_CREAT : 0), lastError_);
+  int fd = OpenPath(resolve(name), access == RecordAccess::kRead ? O_RDONLY : O_RDWR,
+                    Usable::kRegularFiles, access == RecordAccess::kReadWriteCreate, lastError_);
   if (fd < 0) return false;
   auto opened = std::make_unique<OpenFile>(Kind::kRecord, fd);
   opened->recordLength = recordLength;
@@ -320,7 +398,8 @@ bool FileSlots::openOutputFile(int slot, std::string_view name) {
   if (!isFree(slot)) return false;
   // Opened without emptying first: a file that is open in another slot (the planet report typed
   // as the orders file's name) must not be destroyed, so it is refused before anything changes.
-  int fd = OpenDescriptor(resolve(name), O_WRONLY | O_CREAT, lastError_);
+  int fd =
+      OpenPath(resolve(name), O_WRONLY, Usable::kRegularFilesAndCharacterDevices, true, lastError_);
   if (fd < 0) return false;
   auto opened = std::make_unique<OpenFile>(Kind::kOutput, fd);
   struct stat st {};
@@ -394,7 +473,7 @@ bool FileSlots::flush(int slot) {
 
 bool FileSlots::openTextFile(int slot, std::string_view name) {
   if (!isFree(slot)) return false;
-  int fd = OpenDescriptor(resolve(name), O_RDONLY, lastError_);
+  int fd = OpenPath(resolve(name), O_RDONLY, Usable::kRegularFiles, false, lastError_);
   if (fd < 0) return false;
   slots_[slot] = std::make_unique<OpenFile>(Kind::kText, fd);
   return true;
@@ -502,6 +581,24 @@ bool FileSlots::closeAll() {
 
 bool FileSlots::remove(std::string_view name) {
   if (::unlink(resolve(name).c_str()) != 0) {
+    lastError_ = LastSystemError();
+    return false;
+  }
+  return true;
+}
+
+bool FileSlots::removeEmptyFile(std::string_view name) {
+  const std::filesystem::path path = resolve(name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    lastError_ = LastSystemError();
+    return false;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_size != 0) {
+    lastError_ = std::make_error_code(std::errc::operation_not_permitted);
+    return false;
+  }
+  if (::unlink(path.c_str()) != 0) {
     lastError_ = LastSystemError();
     return false;
   }

@@ -1,7 +1,13 @@
 // Open files held in numbered slots, as the DOS file services held them: record files (fixed-length
-// records, read and written by number), output files and text files. File names are resolved in
-// one folder, regardless of letter case: an exact match wins, otherwise an existing file whose name
+// records, read and written by number), output files and text files. File names are code page 437
+// text, as the program holds all its text, and reach the system as UTF-8. They are resolved in one
+// folder, regardless of letter case: an exact match wins, otherwise an existing file whose name
 // differs only in case is used; a new file gets the name as given.
+//
+// Opening never blocks and never destroys: a FIFO or socket is refused before anything opens it,
+// record and text files must be regular files, output files regular files or character devices
+// (/dev/null), and a new file is created only where nothing at all stands under the name, so a
+// dangling link never leaves a file at its target.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +20,16 @@
 namespace quorvane {
 
 // The path `name` resolves to in `folder` (empty: the current folder) under the lookup above. A
-// name with a folder part resolves its last component in that folder.
+// name with a folder part resolves its last component in that folder. Letters compare without
+// case where code page 437 has both cases of them: A-Z and the accented Latin letters (Ä ä).
 std::filesystem::path ResolveFileName(const std::filesystem::path& folder, std::string_view name);
+
+// How a record file is opened.
+enum class RecordAccess {
+  kRead,             // an existing file, read only
+  kReadWrite,        // an existing file, read and written
+  kReadWriteCreate,  // read and written; created empty when nothing stands under the name
+};
 
 class FileSlots {
  public:
@@ -30,10 +44,9 @@ class FileSlots {
   // The path a name resolves to (the case-insensitive lookup above).
   std::filesystem::path resolve(std::string_view name) const;
 
-  // Record files: opened for reading and writing. With createIfMissing a missing file is created
-  // empty. Returns false (and sets lastError) when the file cannot be opened; the slot stays
-  // closed.
-  bool openRecordFile(int slot, std::string_view name, int recordLength, bool createIfMissing);
+  // Record files, regular files only. Returns false (and sets lastError) when the file cannot be
+  // opened; the slot stays closed.
+  bool openRecordFile(int slot, std::string_view name, int recordLength, RecordAccess access);
   // Reads record n (1-based) into `record`. A read past the last record returns false and sets the
   // end-of-file state; a last record shorter than the record length is padded with blanks. Reads
   // may be served from a buffer, which writes keep up to date.
@@ -47,8 +60,9 @@ class FileSlots {
   // Number of whole or partial records.
   std::int64_t recordCount(int slot) const;
 
-  // Output files: created, or emptied when they exist. Writes are buffered and reach the file at
-  // the latest on seek, flush or close; a failure shows in the result of the call that hits it.
+  // Output files: created, or emptied when they exist; a file open in another slot is refused
+  // before anything changes. Writes are buffered and reach the file at the latest on seek, flush
+  // or close; a failure shows in the result of the call that hits it.
   bool openOutputFile(int slot, std::string_view name);
   bool write(int slot, std::string_view bytes);
   bool seek(int slot, std::int64_t offset);  // next write goes to this byte offset
@@ -72,6 +86,9 @@ class FileSlots {
   bool closeAll();
   // Deletes the file the name resolves to.
   bool remove(std::string_view name);
+  // Deletes the file the name resolves to only when that is itself an empty regular file, not a
+  // link to one; anything else stays exactly as it is. False when nothing was deleted.
+  bool removeEmptyFile(std::string_view name);
 
   // The reason of the last failed call.
   std::error_code lastError() const { return lastError_; }

@@ -8,6 +8,7 @@ namespace quorvane {
 namespace {
 
 const std::string kNotAvailable{"Requested File Not Available!"};
+const std::string kNotAReport{"Not A Planet Report File!"};
 const std::string kNotWritten{"Output File Could Not Be Written!"};
 const std::string kCharacterBell{"\x07"};
 
@@ -44,21 +45,21 @@ void MessageBox(App& app, const WindowLook& look, int textCol, const std::string
   s.RefreshScreen();
 }
 
-// Runs the dialog for a file to read and opens the name (the default when the field was left
-// empty) as a record file in the prompt's slot, creating an empty file when there is none. Esc
-// closes the window and every file. Whether the open succeeded shows in the slot.
-FileDialogResult AskInputFile(App& app, const FilePrompt& prompt) {
-  FileDialogResult result = FileNameDialog(app, prompt, true);
-  if (result.key == kEsc) {
-    app.screen.CloseWindow(result.window);
-    result.window = 0;
-    CloseAllFiles(app);
-    return result;
+enum class ReportCheck { kOpened, kNotAvailable, kNotAReport };
+
+// Opens `name` as the report in the prompt's slot and says whether it can be used. A planet
+// report's records are lines ending in CR LF; a file whose first record does not end so is laid
+// out otherwise (line ends converted to LF, lines trimmed) and would be misread throughout.
+ReportCheck OpenReport(App& app, const FilePrompt& prompt, const std::string& name) {
+  FileSlots& files = app.files;
+  files.close(prompt.slot);
+  if (!files.openRecordFile(prompt.slot, name, prompt.recordLength, prompt.access) ||
+      files.length(prompt.slot) < 1) {
+    return ReportCheck::kNotAvailable;
   }
-  if (result.name.empty()) result.name = prompt.defaultName;
-  app.files.close(prompt.slot);
-  app.files.openRecordFile(prompt.slot, result.name, prompt.recordLength, true);
-  return result;
+  std::string first;
+  if (!files.readRecord(prompt.slot, 1, first)) return ReportCheck::kNotAvailable;
+  return first.ends_with("\r\n") ? ReportCheck::kOpened : ReportCheck::kNotAReport;
 }
 
 }  // namespace
@@ -98,15 +99,27 @@ FileDialogResult FileNameDialog(App& app, const FilePrompt& prompt, bool inputDi
 
 FileDialogResult AskReportFile(App& app, const FilePrompt& prompt) {
   for (;;) {
-    FileDialogResult result = AskInputFile(app, prompt);
-    if (result.key == kEsc) return result;
-    const bool opened = app.files.isOpen(prompt.slot);
-    if (opened && app.files.length(prompt.slot) >= 1) return result;
-    ReportMissingBox(app);
-    // Only an empty file is removed: the one the open just created for a name that did not exist,
-    // or an empty one that was there. A file that exists but could not be opened (no permission,
-    // a folder of that name) is refused and left alone.
-    if (opened) DeleteFileByName(app, result.name);
+    FileDialogResult result = FileNameDialog(app, prompt, true);
+    if (result.key == kEsc) {
+      app.screen.CloseWindow(result.window);
+      result.window = 0;
+      CloseAllFiles(app);
+      return result;
+    }
+    if (result.name.empty()) result.name = prompt.defaultName;
+    switch (OpenReport(app, prompt, result.name)) {
+      case ReportCheck::kOpened:
+        return result;
+      case ReportCheck::kNotAvailable:
+        ReportMissingBox(app);
+        // An empty report is removed, as the game's tools expect; but only a regular file that
+        // stands under the name itself. Links, devices, FIFOs and folders stay as they are.
+        app.files.removeEmptyFile(result.name);
+        break;
+      case ReportCheck::kNotAReport:
+        NotAReportBox(app);
+        break;
+    }
     app.screen.CloseWindow(result.window);
   }
 }
@@ -134,6 +147,11 @@ FileDialogResult AskOutputFile(App& app, const FilePrompt& prompt) {
 
 void ReportMissingBox(App& app) {
   MessageBox(app, kReportMissingBox, 3, kNotAvailable);
+  CloseAllFiles(app);
+}
+
+void NotAReportBox(App& app) {
+  MessageBox(app, kReportMissingBox, 4, kNotAReport);
   CloseAllFiles(app);
 }
 

@@ -21,6 +21,9 @@ struct FilePrompt {
       defaultName;       // used when the field is left empty; may differ in case from defaultLine
   int slot = 1;          // 1 for the planet report, 2 for every output file
   int recordLength = 0;  // input dialog only: the record length of the report
+  // Input dialog only: read only for the flows that only read the report; read and write for
+  // manual build, which stores each planet's purchases in it.
+  RecordAccess access = RecordAccess::kRead;
 };
 
 inline constexpr int kReportSlot = 1;
@@ -33,7 +36,8 @@ inline const FilePrompt kManualBuildReportPrompt{.title = " Planet Orders ",
                                                  .promptText = "Enter File Name: ",
                                                  .defaultName = "Planets",
                                                  .slot = kReportSlot,
-                                                 .recordLength = kReportRecordLength};
+                                                 .recordLength = kReportRecordLength,
+                                                 .access = RecordAccess::kReadWrite};
 // Quick build: the planet report.
 inline const FilePrompt kQuickBuildReportPrompt{.title = " Planet File ",
                                                 .defaultLine = "Default File Name: Planets",
@@ -96,11 +100,12 @@ WindowHandle OpenQuestionWindow(App& app, const Question& question);
 // picks the clearing colour.
 FileDialogResult FileNameDialog(App& app, const FilePrompt& prompt, bool inputDialog);
 
-// Asks for the planet report and opens it as a record file in the prompt's slot, until the file
-// there holds at least one byte (returns Enter, the window still open for the caller to close) or
-// the user backs out (returns Esc, with the window and every file closed). A refused name gets
-// ReportMissingBox and the question again; an empty file under it is deleted, any other file is
-// left alone.
+// Asks for the planet report and opens it as a record file in the prompt's slot, until a report
+// is open there (returns Enter, the window still open for the caller to close) or the user backs
+// out (returns Esc, with the window and every file closed). A name that is missing, empty, not a
+// regular file or not open to the prompt's access gets ReportMissingBox, a file whose first record
+// does not end in CR LF NotAReportBox, and the question again. Nothing is ever created, and the
+// one file deleted is an empty regular file standing under the name itself (not behind a link).
 FileDialogResult AskReportFile(App& app, const FilePrompt& prompt);
 
 // Asks for a file to write and creates or empties it in the prompt's slot. A name that cannot be
@@ -110,6 +115,7 @@ FileDialogResult AskOutputFile(App& app, const FilePrompt& prompt);
 
 // The message windows; each beeps and waits for any key.
 void ReportMissingBox(App& app);  // also closes every file
+void NotAReportBox(App& app);     // in the style of ReportMissingBox, and also closes every file
 void OutputFailedBox(App& app);
 // An output file that was opened but could not be written to the end (a full disk, say).
 void WriteFailedBox(App& app);

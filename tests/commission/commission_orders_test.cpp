@@ -29,7 +29,7 @@ Outcome Commission(const std::string& report, CommissionMode mode,
   test::TempDir dir;
   test::WriteFileBytes(dir / "Planets", report);
   FileSlots files(dir.path());
-  EXPECT_TRUE(files.openRecordFile(1, "Planets", kReportRecordLength, false));
+  EXPECT_TRUE(files.openRecordFile(1, "Planets", kReportRecordLength, RecordAccess::kReadWrite));
   EXPECT_TRUE(files.openOutputFile(2, output));
   PlanetReport planets(files);
   Outcome outcome{WriteCommissionOrders(planets, files, 2, mode), {}};

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+
+#include "support/utf8.h"
 
 namespace quorvane {
 namespace {
@@ -44,6 +47,19 @@ TEST(Cp437, ReverseLookupRefusesControlsAndUnknowns) {
     EXPECT_EQ(UnicodeToCp437(cp), -1) << "code point " << static_cast<unsigned>(cp);
   }
   for (char32_t cp = 0x20; cp < 0x7F; ++cp) EXPECT_EQ(UnicodeToCp437(cp), static_cast<int>(cp));
+}
+
+TEST(Cp437, TextAsUtf8) {
+  EXPECT_EQ(Cp437ToUtf8("Pl\x84nets"), "Pl\u00e4nets");
+  EXPECT_EQ(Cp437ToUtf8("Ausgabe-\x84"), "Ausgabe-\u00e4");
+  EXPECT_EQ(Cp437ToUtf8("orders/turn 12.txt"), "orders/turn 12.txt");
+  EXPECT_EQ(Cp437ToUtf8("\x0d\xC9\x7F"), "\u266a\u2554\u2302");
+  EXPECT_EQ(Cp437ToUtf8(""), "");
+  for (int b = 1; b < 256; ++b) {
+    std::string expected;
+    test::AppendUtf8(expected, Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+    EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(b))), expected) << "byte " << b;
+  }
 }
 
 }  // namespace

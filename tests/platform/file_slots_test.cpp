@@ -3,6 +3,7 @@
 #include "platform/file_slots.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <limits>
 #include <string>
@@ -29,7 +30,7 @@ class FileSlotsTest : public ::testing::Test {
 
 TEST_F(FileSlotsTest, ReadsRecordsByNumberAndSetsEndPastTheLast) {
   WriteFileBytes(dir / "r", "AAAA\nBBBB\nCCCC\n");
-  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, false));
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, RecordAccess::kReadWrite));
   std::string rec;
   ASSERT_TRUE(slots.readRecord(1, 3, rec));
   EXPECT_EQ(rec, "CCCC\n");
@@ -48,7 +49,7 @@ TEST_F(FileSlotsTest, ReadsRecordsByNumberAndSetsEndPastTheLast) {
 
 TEST_F(FileSlotsTest, ShortLastRecordReadsPaddedWithBlanks) {
   WriteFileBytes(dir / "r", "AAAA\nBB");
-  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, false));
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, RecordAccess::kReadWrite));
   std::string rec;
   ASSERT_TRUE(slots.readRecord(1, 2, rec));
   EXPECT_EQ(rec, "BB   ");
@@ -72,7 +73,7 @@ TEST_F(FileSlotsTest, LongWalkReadsEveryRecordExactly) {
     all += line + "\r\n";
   }
   WriteFileBytes(dir / "big", all);
-  ASSERT_TRUE(slots.openRecordFile(1, "big", kLength, false));
+  ASSERT_TRUE(slots.openRecordFile(1, "big", kLength, RecordAccess::kReadWrite));
   std::string rec;
   for (int n = 1; n <= kRecords; ++n) {
     ASSERT_TRUE(slots.readRecord(1, n, rec)) << n;
@@ -87,7 +88,7 @@ TEST_F(FileSlotsTest, LongWalkReadsEveryRecordExactly) {
 
 TEST_F(FileSlotsTest, WriteChangesOnlyItsBytesAndLaterReadsSeeIt) {
   WriteFileBytes(dir / "r", "AAAA\nBBBB\nCCCC\n");
-  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, false));
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, RecordAccess::kReadWrite));
   std::string rec;
   ASSERT_TRUE(slots.readRecord(1, 2, rec));  // the record is now in the read-ahead
   ASSERT_TRUE(slots.writeRecord(1, 2, "xy", 1));
@@ -99,7 +100,7 @@ TEST_F(FileSlotsTest, WriteChangesOnlyItsBytesAndLaterReadsSeeIt) {
 TEST_F(FileSlotsTest, WritesNeverExtendTheFileUnlessAllowed) {
   const std::string original = "AAAA\nBB";
   WriteFileBytes(dir / "r", original);
-  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, false));
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, RecordAccess::kReadWrite));
   struct Case {
     std::int64_t record;
     std::string bytes;
@@ -124,7 +125,7 @@ TEST_F(FileSlotsTest, WritesNeverExtendTheFileUnlessAllowed) {
 }
 
 TEST_F(FileSlotsTest, ExtendedRecordsReadBackAfterAnEarlierEndOfFile) {
-  ASSERT_TRUE(slots.openRecordFile(1, "cfg", 4, /*createIfMissing=*/true));
+  ASSERT_TRUE(slots.openRecordFile(1, "cfg", 4, RecordAccess::kReadWriteCreate));
   EXPECT_EQ(slots.length(1), 0);
   std::string rec;
   EXPECT_FALSE(slots.readRecord(1, 1, rec));
@@ -136,11 +137,11 @@ TEST_F(FileSlotsTest, ExtendedRecordsReadBackAfterAnEarlierEndOfFile) {
 }
 
 TEST_F(FileSlotsTest, RecordFileOpenFailsForAMissingFileUnlessCreating) {
-  EXPECT_FALSE(slots.openRecordFile(1, "missing", 5, false));
+  EXPECT_FALSE(slots.openRecordFile(1, "missing", 5, RecordAccess::kReadWrite));
   EXPECT_EQ(slots.lastError(), std::errc::no_such_file_or_directory);
   EXPECT_FALSE(slots.isOpen(1));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
-  EXPECT_TRUE(slots.openRecordFile(1, "missing", 5, true));
+  EXPECT_TRUE(slots.openRecordFile(1, "missing", 5, RecordAccess::kReadWriteCreate));
   EXPECT_TRUE(std::filesystem::exists(dir / "missing"));
 }
 
@@ -192,7 +193,7 @@ TEST(FileSlotsFailure, EveryOutputFailureShowsInTheResult) {
 
 TEST_F(FileSlotsTest, AFileOpenInAnotherSlotIsNotEmptiedForOutput) {
   WriteFileBytes(dir / "Planets", "report");
-  ASSERT_TRUE(slots.openRecordFile(1, "Planets", 89, false));
+  ASSERT_TRUE(slots.openRecordFile(1, "Planets", 89, RecordAccess::kReadWrite));
   EXPECT_FALSE(slots.openOutputFile(2, "planets"));
   EXPECT_EQ(slots.lastError(), std::errc::device_or_resource_busy);
   EXPECT_FALSE(slots.isOpen(2));
@@ -241,6 +242,9 @@ TEST_F(FileSlotsTest, NamesResolveRegardlessOfLetterCaseAndExactWins) {
   WriteFileBytes(dir / "Sub" / "PLANETS", "");
   WriteFileBytes(dir / "Zeta", "");
   WriteFileBytes(dir / "ZETA", "");
+  WriteFileBytes(dir / "Pl\u00e4nets", "");  // names on disk are UTF-8
+  WriteFileBytes(dir / "\u00c9TAT", "");
+  WriteFileBytes(dir / "x\xff", "");  // not UTF-8: matches nothing typed
   struct Case {
     std::string name;
     std::filesystem::path expected;
@@ -256,13 +260,19 @@ TEST_F(FileSlotsTest, NamesResolveRegardlessOfLetterCaseAndExactWins) {
       {"commish", dir / "commish"},
       {"Sub/planets", dir / "Sub/PLANETS"},
       {"sub/planets", dir / "sub/planets"},
+      // Names are code page 437 and reach the disk as UTF-8; accented letters match without case.
+      {"Pl\x84nets", dir / "Pl\u00e4nets"},
+      {"PL\x8eNETS", dir / "Pl\u00e4nets"},
+      {"\x82tat", dir / "\u00c9TAT"},
+      {"Ausgabe-\x84", dir / "Ausgabe-\u00e4"},
+      {"X\x98", dir / "X\u00ff"},
   };
   for (const auto& c : cases) EXPECT_EQ(slots.resolve(c.name), c.expected) << c.name;
 }
 
 TEST_F(FileSlotsTest, OpeningUsesTheResolvedNameAndNewFilesKeepTheTypedName) {
   WriteFileBytes(dir / "Planets", "Pl");
-  ASSERT_TRUE(slots.openRecordFile(1, "PLANETS", 89, true));
+  ASSERT_TRUE(slots.openRecordFile(1, "PLANETS", 89, RecordAccess::kReadWriteCreate));
   EXPECT_EQ(slots.length(1), 2);
   EXPECT_TRUE(slots.isSameFile(1, "planets"));
   ASSERT_TRUE(slots.openOutputFile(2, "Build"));
@@ -271,6 +281,46 @@ TEST_F(FileSlotsTest, OpeningUsesTheResolvedNameAndNewFilesKeepTheTypedName) {
   slots.closeAll();
   EXPECT_TRUE(std::filesystem::exists(dir / "Build"));
   EXPECT_EQ(ReadFileBytes(dir / "Planets"), "Pl");
+}
+
+// What the prompts' table does not reach: text files and created record files (the shared
+// configuration file) refuse FIFOs and dangling links as well, without blocking or creating.
+TEST_F(FileSlotsTest, OpensNeverBlockNorCreateBehindALink) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0666), 0);
+  std::filesystem::create_symlink("nowhere", dir / "dangling");
+  EXPECT_FALSE(slots.openTextFile(3, "pipe"));
+  EXPECT_FALSE(slots.openRecordFile(3, "pipe", 4, RecordAccess::kReadWriteCreate));
+  EXPECT_FALSE(slots.openRecordFile(3, "dangling", 4, RecordAccess::kReadWriteCreate));
+  EXPECT_FALSE(slots.openTextFile(3, "dangling"));
+  EXPECT_FALSE(slots.isOpen(3));
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+}
+
+TEST_F(FileSlotsTest, ReadOnlyRecordFilesRefuseWrites) {
+  WriteFileBytes(dir / "r", "AAAA\n");
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, RecordAccess::kRead));
+  std::string rec;
+  EXPECT_TRUE(slots.readRecord(1, 1, rec));
+  EXPECT_FALSE(slots.writeRecord(1, 1, "B"));
+  slots.closeAll();
+  ExpectFileBytes(dir / "r", "AAAA\n");
+}
+
+TEST_F(FileSlotsTest, RemoveEmptyFileTakesOnlyAnEmptyRegularFileItself) {
+  WriteFileBytes(dir / "empty", "");
+  WriteFileBytes(dir / "full", "x");
+  std::filesystem::create_symlink("empty", dir / "link");
+  std::filesystem::create_directory(dir / "folder");
+  for (const char* kept : {"full", "link", "folder", "missing"}) {
+    EXPECT_FALSE(slots.removeEmptyFile(kept)) << kept;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "empty"));
+  EXPECT_TRUE(slots.removeEmptyFile("EMPTY"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "empty"));
+  ExpectFileBytes(dir / "full", "x");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
 }
 
 TEST_F(FileSlotsTest, RemoveDeletesTheResolvedFile) {
@@ -284,14 +334,14 @@ TEST_F(FileSlotsTest, RemoveDeletesTheResolvedFile) {
 TEST_F(FileSlotsTest, SlotsAreNumberedAndCloseAllClosesEveryOne) {
   EXPECT_EQ(slots.firstFreeSlot(), 1);
   WriteFileBytes(dir / "r", "x");
-  ASSERT_TRUE(slots.openRecordFile(1, "r", 1, false));
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 1, RecordAccess::kReadWrite));
   ASSERT_TRUE(slots.openOutputFile(2, "out"));
   ASSERT_TRUE(slots.write(2, "held"));
   EXPECT_EQ(slots.firstFreeSlot(), 3);
   EXPECT_FALSE(slots.openOutputFile(2, "other"));  // a slot in use is refused
   EXPECT_FALSE(std::filesystem::exists(dir / "other"));
-  EXPECT_FALSE(slots.openRecordFile(0, "r", 1, false));
-  EXPECT_FALSE(slots.openRecordFile(FileSlots::kSlotCount, "r", 1, false));
+  EXPECT_FALSE(slots.openRecordFile(0, "r", 1, RecordAccess::kReadWrite));
+  EXPECT_FALSE(slots.openRecordFile(FileSlots::kSlotCount, "r", 1, RecordAccess::kReadWrite));
   EXPECT_TRUE(slots.close(7));  // not open: nothing happens
   ASSERT_TRUE(slots.closeAll());
   EXPECT_FALSE(slots.isOpen(1));

@@ -25,7 +25,8 @@ class ReportFile {
  public:
   explicit ReportFile(std::string_view bytes) : files_(dir_.path()) {
     test::WriteFileBytes(dir_ / "Planets", bytes);
-    if (!files_.openRecordFile(PlanetReport::kSlot, "Planets", kReportRecordLength, false)) {
+    if (!files_.openRecordFile(PlanetReport::kSlot, "Planets", kReportRecordLength,
+                               RecordAccess::kReadWrite)) {
       ADD_FAILURE() << "cannot open the report";
     }
   }

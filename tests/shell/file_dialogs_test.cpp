@@ -18,6 +18,7 @@
 #include "support/screen_assertions.h"
 #include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 #include "window/vwsq.h"
 
 namespace quorvane {
@@ -197,13 +198,38 @@ TEST_F(FileDialogs, EmptyReportIsRefusedAndDeleted) {
   EXPECT_FALSE(fs::exists(dir / "Planets"));
 }
 
-TEST_F(FileDialogs, OneByteReportIsAccepted) {
+// One byte passes the length test, but the file is not laid out as a report: refused with its
+// own message and kept.
+TEST_F(FileDialogs, OneByteFileIsNotAReportAndIsKept) {
   WriteFileBytes(dir / "Planets", "x");
-  Keys("", {kEnter});
-  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt).key, kEnter);
-  EXPECT_EQ(files.length(1), 1);
-  EXPECT_EQ(console.bells(), 0);
+  Keys("", {kEnter, kDown, kEsc});
+  ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt).key, kEsc);
+  EXPECT_EQ(console.bells(), 1);
   ExpectFileBytes(dir / "Planets", "x");
+}
+
+// The first record must end in CR LF: a report whose line ends were converted to LF, or whose
+// lines were trimmed, is named as not a report, in ReportMissingBox's window and colours.
+TEST_F(FileDialogs, ReportNotLaidOutInRecordsIsRefusedAndKept) {
+  const std::string lf = std::string(87, 'x') + "\n" + std::string(87, 'y') + "\n";
+  const std::string trimmed = "Planet Name: Alpha\r\nLocation: 1,2\r\n" + std::string(60, ' ');
+  for (const std::string& bytes : {lf, trimmed}) {
+    kb.seen.clear();
+    WriteFileBytes(dir / "Planets", bytes);
+    Keys("", {kEnter, kDown, kEsc});
+    ASSERT_EQ(AskReportFile(app, kQuickBuildReportPrompt).key, kEsc);
+    const Frame& box = kb.seen.at(1);
+    ExpectScreen(box, 14, 32,
+                 {"╔═════════════════════════════════╗", "║                                 ║",
+                  "║   Not A Planet Report File!     ║", "║                                 ║",
+                  "╚═════════════════════════════════╝"});
+    ExpectAttributes(box, 14, 32, {"03 03"});     // border black on cyan
+    ExpectAttributes(box, 16, 36, {"B8 B8 B8"});  // blinking light cyan on black
+    ExpectFileBytes(dir / "Planets", bytes);
+    EXPECT_FALSE(files.isOpen(1));
+    EXPECT_EQ(TopWindow(), 0);
+  }
+  EXPECT_EQ(console.bells(), 2);
 }
 
 // A name that exists but cannot be opened for reading and writing is refused and never deleted:
@@ -223,6 +249,7 @@ TEST_F(FileDialogs, UnopenableReportIsRefusedAndKept) {
 }
 
 TEST_F(FileDialogs, UnreadableReportIsRefusedAndKept) {
+  test::AsUnprivilegedUser user(dir.path());
   if (::geteuid() == 0) GTEST_SKIP() << "root opens a file whatever its permissions";
   WriteFileBytes(dir / "Planets", kReportLine);
   fs::permissions(dir / "Planets", fs::perms::none);
@@ -246,6 +273,26 @@ TEST_F(FileDialogs, ReportNameIgnoresLetterCase) {
   ASSERT_EQ(AskReportFile(app, kManualBuildReportPrompt).key, kEnter);
   EXPECT_EQ(files.length(1), 89);
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"Planets"});
+}
+
+// Names go to the file system as UTF-8, whatever code page 437 bytes the field holds, and the
+// accented letters match without case too.
+TEST_F(FileDialogs, NamesAreUtf8OnDisk) {
+  WriteFileBytes(dir / "Pl\u00e4nets", kReportLine);
+  for (const char* typed : {"Pl\x84nets", "PL\x8eNETS"}) {  // Plänets, PLÄNETS
+    Keys(typed, {kEnter});
+    const FileDialogResult report = AskReportFile(app, kQuickBuildReportPrompt);
+    ASSERT_EQ(report.key, kEnter);
+    EXPECT_EQ(report.name, typed);  // kept as typed, for the screen
+    EXPECT_TRUE(files.isSameFile(1, "pl\x84nets"));
+    screen.CloseWindow(report.window);
+    files.closeAll();
+  }
+  Keys("Ausgabe-\x84", {kEnter});
+  ASSERT_EQ(AskOutputFile(app, kQuickBuildOrdersPrompt).key, kEnter);
+  files.closeAll();
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"Ausgabe-\u00e4", "Pl\u00e4nets"}));
+  EXPECT_EQ(console.bells(), 0);
 }
 
 TEST_F(FileDialogs, OutputInMissingFolderIsRefusedAndAskedAgain) {
@@ -280,7 +327,7 @@ TEST_F(FileDialogs, ExistingOutputIsEmptied) {
 // Naming the report that is being read as the output must not empty it.
 TEST_F(FileDialogs, OpenReportIsRefusedAsOutput) {
   WriteFileBytes(dir / "Planets", kReportLine);
-  ASSERT_TRUE(files.openRecordFile(1, "Planets", 89, true));
+  ASSERT_TRUE(files.openRecordFile(1, "Planets", 89, RecordAccess::kReadWriteCreate));
   Keys("planets", {kEnter, kEnter});  // refused; any key
   Keys("orders", {kEnter});           // then a proper name
   const FileDialogResult result = AskOutputFile(app, kQuickBuildOrdersPrompt);
@@ -316,7 +363,7 @@ TEST_F(FileDialogs, EscFromOutputDialogClosesOnlyItsWindow) {
   for (const FilePrompt* p :
        {&kManualBuildOrdersPrompt, &kQuickBuildOrdersPrompt, &kCommissionDestinationPrompt}) {
     SCOPED_TRACE(p->title);
-    ASSERT_TRUE(files.openRecordFile(1, "Planets", 89, false));
+    ASSERT_TRUE(files.openRecordFile(1, "Planets", 89, RecordAccess::kReadWrite));
     Keys("half", {kEsc});
     const FileDialogResult result = AskOutputFile(app, *p);
     EXPECT_EQ(result.key, kEsc);
