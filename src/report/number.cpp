@@ -7,19 +7,28 @@
 namespace quorvane {
 namespace {
 
-// What the number rule finds in a text, before it becomes a value.
-struct ScannedNumber {
-  bool negative = false;
-  std::string whole;     // integer digits, leading zeros dropped
-  std::string fraction;  // digits after the decimal point
-  bool anyDigit = false;
-};
-
 bool IsSkipped(char c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// What the number rule finds in a text, as views into the text itself: the integer digits and
+// the fraction digits, each with any blanks, tabs and line feeds that stand between them.
+struct ScannedNumber {
+  bool negative = false;
+  std::string_view whole;
+  std::string_view fraction;
+  bool anyDigit() const { return !whole.empty() || !fraction.empty(); }
+};
+
+// Calls `digit` with each digit of a scanned run, the skipped characters left out.
+template <typename Digit>
+void ForEachDigit(std::string_view run, Digit digit) {
+  for (char c : run) {
+    if (!IsSkipped(c)) digit(c);
+  }
 }
 
 ScannedNumber Scan(std::string_view text) {
@@ -28,23 +37,25 @@ ScannedNumber Scan(std::string_view text) {
   auto skip = [&] {
     while (i < text.size() && IsSkipped(text[i])) ++i;
   };
+  // The digits from i on with what is skipped between them; i ends after the last digit.
+  auto digits = [&]() -> std::string_view {
+    skip();
+    const std::size_t first = i;
+    std::size_t last = i;
+    for (; i < text.size() && IsDigit(text[i]); skip()) last = ++i;
+    i = last;
+    return text.substr(first, last - first);
+  };
   skip();
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     result.negative = text[i] == '-';
     ++i;
   }
-  for (skip(); i < text.size() && IsDigit(text[i]); skip()) {
-    if (!(result.whole.empty() && text[i] == '0')) result.whole += text[i];
-    result.anyDigit = true;
-    ++i;
-  }
+  result.whole = digits();
+  skip();
   if (i < text.size() && text[i] == '.') {
     ++i;
-    for (skip(); i < text.size() && IsDigit(text[i]); skip()) {
-      result.fraction += text[i];
-      result.anyDigit = true;
-      ++i;
-    }
+    result.fraction = digits();
   }
   return result;
 }
@@ -53,11 +64,25 @@ ScannedNumber Scan(std::string_view text) {
 
 double NumberOf(std::string_view text) {
   const ScannedNumber scanned = Scan(text);
-  if (!scanned.anyDigit) return 0.0;
-  std::string digits = scanned.whole.empty() ? "0" : scanned.whole;
-  if (!scanned.fraction.empty()) digits += "." + scanned.fraction;
+  if (!scanned.anyDigit()) return 0.0;
+  // The digits go to the conversion as one text «whole.fraction», without the skipped
+  // characters. A number of ordinary length is put together on the stack.
+  constexpr std::size_t kOnStack = 64;
+  const std::size_t size = scanned.whole.size() + 1 + scanned.fraction.size() + 1;
+  char onStack[kOnStack];
+  std::string onHeap;
+  char* digits = onStack;
+  if (size > kOnStack) {
+    onHeap.resize(size);
+    digits = onHeap.data();
+  }
+  std::size_t n = 0;
+  digits[n++] = '0';  // a text that begins with the point still converts
+  ForEachDigit(scanned.whole, [&](char c) { digits[n++] = c; });
+  digits[n++] = '.';
+  ForEachDigit(scanned.fraction, [&](char c) { digits[n++] = c; });
   double value = 0.0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  const auto [end, error] = std::from_chars(digits, digits + n, value, std::chars_format::fixed);
   (void)end;
   if (error == std::errc::result_out_of_range) value = std::numeric_limits<double>::max();
   return scanned.negative ? -value : value;
@@ -68,18 +93,25 @@ std::int64_t WholeNumberOf(std::string_view text) {
   constexpr std::uint64_t kLimit = std::numeric_limits<std::int64_t>::max();
   std::uint64_t magnitude = 0;
   bool saturated = false;
-  for (char digit : scanned.whole) {
+  ForEachDigit(scanned.whole, [&](char digit) {
     const std::uint64_t d = static_cast<std::uint64_t>(digit - '0');
-    if (magnitude > (kLimit - d) / 10) {
+    if (saturated || magnitude > (kLimit - d) / 10) {
       saturated = true;
-      break;
+      return;
     }
     magnitude = magnitude * 10 + d;
-  }
+  });
   if (!saturated && !scanned.fraction.empty()) {
     // Compare the fraction with one half, digit by digit.
-    const char first = scanned.fraction[0];
-    const bool restZero = scanned.fraction.find_first_not_of('0', 1) == std::string::npos;
+    char first = 0;
+    bool restZero = true;
+    ForEachDigit(scanned.fraction, [&](char digit) {
+      if (first == 0) {
+        first = digit;
+      } else if (digit != '0') {
+        restZero = false;
+      }
+    });
     const bool roundUp = first > '5' || (first == '5' && (!restZero || magnitude % 2 == 1));
     if (roundUp) {
       if (magnitude == kLimit) {
