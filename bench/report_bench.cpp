@@ -24,7 +24,7 @@ void BM_ReaderWalk(benchmark::State& state) {
     PlanetReport report(files);
     std::int64_t planets = 0;
     for (std::int64_t r = 1;; ++r) {
-      const ReportLine& line = report.ReadLine(r);
+      const ReportLine line = report.ReadLine(r);
       if (report.AtEnd()) break;
       planets += KindOf(line) == ReportLineKind::PlanetLine;
     }
@@ -44,7 +44,7 @@ void BM_OrdersScreenWalk(benchmark::State& state) {
     std::int64_t sum = 0;
     std::int64_t purchaseLine = 0;
     for (std::int64_t r = 1;; ++r) {
-      const ReportLine& line = report.ReadLine(r);
+      const ReportLine line = report.ReadLine(r);
       if (report.AtEnd()) break;
       switch (KindOf(line)) {
         case ReportLineKind::PlanetLine:

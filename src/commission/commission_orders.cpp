@@ -63,7 +63,7 @@ class CommissionWalk {
   CommissionResult Run() {
     report_.Rewind();
     for (record_ = 1; ok_ && !report_.AtEnd(); ++record_) {
-      const ReportLine& line = report_.ReadLine(record_);
+      const ReportLine line = report_.ReadLine(record_);
       if (!report_.AtEnd() && StartsPlanetName(line)) ProcessPlanet();
     }
     if (ok_) RewriteLastPlanet();
@@ -75,25 +75,25 @@ class CommissionWalk {
  private:
   // Entered with record_ at the PlanetLine; leaves record_ at the last record read.
   void ProcessPlanet() {
-    const ReportLine* line = &report_.ReadLine(++record_);
+    ReportLine line = report_.ReadLine(++record_);
     if (report_.AtEnd()) return;  // the report ends after the PlanetLine
-    const CoordinatePair xy = ParseCoordinates(Coordinates(*line, CoordinatesSpan::Commission));
+    const CoordinatePair xy = ParseCoordinates(Coordinates(line, CoordinatesSpan::Commission));
     const std::string location = CoordinateText(xy.x) + CoordinateText(xy.y);
 
     // The BuLine, looked for from the LocationLine on, past the planet's block if need be.
     for (;;) {
-      line = &report_.ReadLine(record_);
+      line = report_.ReadLine(record_);
       if (report_.AtEnd()) return;
-      if (KindOf(*line) == ReportLineKind::BuLine) break;
+      if (KindOf(line) == ReportLineKind::BuLine) break;
       ++record_;
     }
-    if (ListsNoShips(*line, columns_) || !ShipEntryOf(*line, columns_)) return;
+    if (ListsNoShips(line, columns_) || !ShipEntryOf(line, columns_)) return;
 
     planetDigits_.clear();
     for (;;) {
-      line = &report_.ReadLine(record_);
-      if (report_.AtEnd() || KindOf(*line) == ReportLineKind::ExLine) return;
-      const std::optional<ShipEntry> entry = ShipEntryOf(*line, columns_);
+      line = report_.ReadLine(record_);
+      if (report_.AtEnd() || KindOf(line) == ReportLineKind::ExLine) return;
+      const std::optional<ShipEntry> entry = ShipEntryOf(line, columns_);
       if (!entry) return;  // a blank entry ends the planet, whatever follows
       const char digit = DigitOf(entry->unit);
       if (TakesSingleShipLines(entry->unit) && entry->count >= 2) {

@@ -1,5 +1,5 @@
-// Numbered file slots over POSIX file descriptors: record files with a read-ahead buffer and
-// direct writes, buffered output files, and line-by-line text files.
+// Numbered file slots over POSIX file descriptors: record files read a block of records at a time
+// and written straight through, buffered output files, and line-by-line text files.
 #include "platform/file_slots.h"
 
 #include <fcntl.h>
@@ -17,9 +17,9 @@
 namespace quorvane {
 namespace {
 
-// Read-ahead for record files: large enough that walking a report record by record costs about
-// one system call per 64 KiB, like a plain sequential read.
-constexpr std::size_t kReadAhead = 64 * 1024;
+// The block a record file is read in: large enough that walking a report record by record costs
+// one system call per 128 KiB, small enough to stay in the processor's cache while it is walked.
+constexpr std::size_t kRecordBlock = 128 * 1024;
 // Output is collected up to this size before it is written.
 constexpr std::size_t kOutputBuffer = 64 * 1024;
 constexpr std::size_t kTextChunk = 16 * 1024;
@@ -210,12 +210,52 @@ struct FileSlots::OpenFile {
   Kind kind;
   int fd;
 
-  // Record files.
+  // Record files. `block` holds whole records: the file's bytes from offset blockStart (always
+  // at a record's start), blockBytes of them, then blanks to the end of a partial last record.
+  // Its memory is never reallocated, so views handed out stay valid while the file is open.
   int recordLength = 0;
   bool atEnd = false;
-  std::vector<char> readAhead;  // bytes of the file from offset bufferStart
-  std::int64_t bufferStart = 0;
-  std::size_t bufferLength = 0;
+  std::vector<char> block;
+  std::int64_t blockStart = 0;
+  std::size_t blockBytes = 0;
+
+  // Reads the block that holds the record at byte `offset`. Moving forward the block starts at
+  // that record; moving back the record lands in the middle, so that stepping back record by
+  // record, and then forward again through a planet's lines, reads one block, not one per record.
+  bool fillBlockFor(std::int64_t offset, std::error_code& error) {
+    const std::int64_t length = recordLength;
+    std::int64_t start = offset;
+    if (offset < blockStart) {
+      const auto half = static_cast<std::int64_t>(block.size()) / length / 2 * length;
+      start = std::max<std::int64_t>(0, offset - half);
+    }
+    const ssize_t got = PreadFull(fd, block.data(), block.size(), static_cast<off_t>(start));
+    if (got < 0) {
+      error = LastSystemError();
+      blockBytes = 0;
+      return false;
+    }
+    blockStart = start;
+    blockBytes = static_cast<std::size_t>(got);
+    const std::size_t partial = blockBytes % static_cast<std::size_t>(length);
+    if (partial != 0) {
+      std::fill_n(block.data() + blockBytes, static_cast<std::size_t>(length) - partial, ' ');
+    }
+    return true;
+  }
+  bool blockHolds(std::int64_t offset) const {
+    return offset >= blockStart && offset < blockStart + static_cast<std::int64_t>(blockBytes);
+  }
+  // A write of [at, end) went to the file: the block shows it, or is read afresh next time when
+  // the write reached past the bytes it holds (a record appended, a partial record completed).
+  void keepBlockInStep(std::int64_t at, std::int64_t end, const char* bytes) {
+    const std::int64_t blockEnd = blockStart + static_cast<std::int64_t>(blockBytes);
+    if (at >= blockStart && end <= blockEnd) {
+      std::memcpy(block.data() + (at - blockStart), bytes, static_cast<std::size_t>(end - at));
+    } else if (end > blockStart && at < blockStart + static_cast<std::int64_t>(block.size())) {
+      blockBytes = 0;
+    }
+  }
 
   // Output files: `pending` goes to the file at `writePosition`. A failed write is remembered so
   // that every later write, flush and close reports it too: the file is known to be incomplete.
@@ -295,12 +335,13 @@ bool FileSlots::openRecordFile(int slot, std::string_view name, int recordLength
   if (fd < 0) return false;
   auto opened = std::make_unique<OpenFile>(Kind::kRecord, fd);
   opened->recordLength = recordLength;
-  opened->readAhead.resize(std::max<std::size_t>(kReadAhead, recordLength));
+  const auto length = static_cast<std::size_t>(recordLength);
+  opened->block.resize(std::max<std::size_t>(kRecordBlock / length, 1) * length);
   slots_[slot] = std::move(opened);
   return true;
 }
 
-bool FileSlots::readRecord(int slot, std::int64_t n, std::string& record) {
+bool FileSlots::readRecord(int slot, std::int64_t n, std::string_view& record) {
   OpenFile* f = fileOf(slot, Kind::kRecord);
   if (!f) return false;
   if (n < 1) {
@@ -311,29 +352,23 @@ bool FileSlots::readRecord(int slot, std::int64_t n, std::string& record) {
     f->atEnd = true;
     return false;
   }
-  const std::size_t length = static_cast<std::size_t>(f->recordLength);
   const std::int64_t offset = (n - 1) * f->recordLength;
-  const std::int64_t bufferEnd = f->bufferStart + static_cast<std::int64_t>(f->bufferLength);
-  if (offset < f->bufferStart || offset + f->recordLength > bufferEnd) {
-    ssize_t got = PreadFull(f->fd, f->readAhead.data(), f->readAhead.size(), offset);
-    if (got < 0) {
-      lastError_ = LastSystemError();
-      f->bufferLength = 0;
+  if (!f->blockHolds(offset)) {
+    if (!f->fillBlockFor(offset, lastError_)) return false;
+    if (!f->blockHolds(offset)) {
+      f->atEnd = true;
       return false;
     }
-    f->bufferStart = offset;
-    f->bufferLength = static_cast<std::size_t>(got);
   }
-  const std::size_t from = static_cast<std::size_t>(offset - f->bufferStart);
-  const std::size_t available = f->bufferLength > from ? f->bufferLength - from : 0;
-  if (available == 0) {
-    f->atEnd = true;
-    return false;
-  }
-  // A short last record reads padded with blanks.
-  const std::size_t take = std::min(available, length);
-  record.assign(f->readAhead.data() + from, take);
-  record.resize(length, ' ');
+  record = std::string_view(f->block.data() + (offset - f->blockStart),
+                            static_cast<std::size_t>(f->recordLength));
+  return true;
+}
+
+bool FileSlots::readRecord(int slot, std::int64_t n, std::string& record) {
+  std::string_view view;
+  if (!readRecord(slot, n, view)) return false;
+  record.assign(view);
   return true;
 }
 
@@ -363,18 +398,10 @@ bool FileSlots::writeRecord(int slot, std::int64_t n, std::string_view bytes, in
     }
   }
   if (!PwriteAll(f->fd, bytes.data(), bytes.size(), at, lastError_)) {
-    f->bufferLength = 0;  // the file may hold part of the write: read it afresh
+    f->blockBytes = 0;  // the file may hold part of the write: read it afresh
     return false;
   }
-  // Keep the read-ahead in step with the file.
-  const std::int64_t bufferEnd = f->bufferStart + static_cast<std::int64_t>(f->bufferLength);
-  const std::int64_t overlapFrom = std::max(at, f->bufferStart);
-  const std::int64_t overlapTo = std::min(end, bufferEnd);
-  if (overlapFrom < overlapTo) {
-    std::memcpy(f->readAhead.data() + (overlapFrom - f->bufferStart),
-                bytes.data() + (overlapFrom - at),
-                static_cast<std::size_t>(overlapTo - overlapFrom));
-  }
+  f->keepBlockInStep(at, end, bytes.data());
   return true;
 }
 

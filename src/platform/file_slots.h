@@ -47,9 +47,14 @@ class FileSlots {
   // Record files, regular files only. Returns false (and sets lastError) when the file cannot be
   // opened; the slot stays closed.
   bool openRecordFile(int slot, std::string_view name, int recordLength, RecordAccess access);
-  // Reads record n (1-based) into `record`. A read past the last record returns false and sets the
-  // end-of-file state; a last record shorter than the record length is padded with blanks. Reads
-  // may be served from a buffer, which writes keep up to date.
+  // Record n (1-based) as a view into the slot's block buffer: the file is read a large block of
+  // whole records at a time, so a walk in either direction costs about one system call per block
+  // and no copy per record. The view stays valid while the slot is open; its bytes stay those of
+  // record n until the next read of this slot moves the block, and writes to the record show in
+  // it at once. A read past the last record returns false and sets the end-of-file state; a last
+  // record shorter than the record length reads padded with blanks.
+  bool readRecord(int slot, std::int64_t n, std::string_view& record);
+  // The same, copied into `record`.
   bool readRecord(int slot, std::int64_t n, std::string& record);
   // Writes `bytes` into record n from byte `offset` of the record, straight to the file. Only those
   // bytes change. Writing never extends a file unless the caller passes `allowExtend`.

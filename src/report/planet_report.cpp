@@ -1,24 +1,31 @@
 #include "report/planet_report.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quorvane {
 
-PlanetReport::PlanetReport(FileSlots& files, int slot) : files_(files), slot_(slot) {
-  record_.reserve(kReportRecordLength);
-  line_.reserve(kReportRecordLength);
+namespace {
+
+// Record n + k, held at the largest record number instead of overflowing: a record that far on
+// reads as past the end.
+std::int64_t RecordAfter(std::int64_t n, std::int64_t k) {
+  constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max();
+  return n > kLast - k ? kLast : n + k;
 }
 
-const ReportLine& PlanetReport::ReadLine(std::int64_t n) {
-  if (n < 1 || !files_.readRecord(slot_, n, record_)) {
+}  // namespace
+
+PlanetReport::PlanetReport(FileSlots& files, int slot) : files_(files), slot_(slot) {}
+
+ReportLine PlanetReport::ReadLine(std::int64_t n) {
+  std::string_view record;
+  if (n < 1 || !files_.readRecord(slot_, n, record)) {
     atEnd_ = true;
-    line_.clear();
-    return line_;
+    return {};
   }
   atEnd_ = false;
-  line_.assign(record_, 0, kReportLineLength);
-  if (line_.size() < kReportLineLength) line_.resize(kReportLineLength, ' ');
-  return line_;
+  return record.substr(0, kReportLineLength);
 }
 
 void PlanetReport::Rewind() {
@@ -27,12 +34,9 @@ void PlanetReport::Rewind() {
 }
 
 bool PlanetReport::WriteLine(std::int64_t n, std::string_view text) {
-  if (n < 1) return false;
-  text = text.substr(0, std::min<std::size_t>(text.size(), kReportLineLength));
-  const std::int64_t length = files_.length(slot_);
-  const std::int64_t start = (n - 1) * kReportRecordLength;
-  if (length < 0 || start + static_cast<std::int64_t>(text.size()) > length) return false;
-  return files_.writeRecord(slot_, n, text);
+  // The file slot refuses a record number outside the file, however large, before it works out a
+  // byte offset from it, and a write that would reach past the end of the file.
+  return files_.writeRecord(slot_, n, text.substr(0, kReportLineLength));
 }
 
 std::int64_t PlanetReport::RecordCount() const {
@@ -40,8 +44,8 @@ std::int64_t PlanetReport::RecordCount() const {
 }
 
 std::optional<std::int64_t> FindPurchaseLine(PlanetReport& report, std::int64_t planetRecord) {
-  for (std::int64_t r = planetRecord + 6;; ++r) {
-    const ReportLine& line = report.ReadLine(r);
+  for (std::int64_t r = RecordAfter(planetRecord, 6);; ++r) {
+    const ReportLine line = report.ReadLine(r);
     if (report.AtEnd()) {
       report.Rewind();
       return std::nullopt;
@@ -51,8 +55,8 @@ std::optional<std::int64_t> FindPurchaseLine(PlanetReport& report, std::int64_t 
 }
 
 bool ScanForStarbase(PlanetReport& report, std::int64_t planetRecord) {
-  for (std::int64_t r = planetRecord + 1;; ++r) {
-    const ReportLine& line = report.ReadLine(r);
+  for (std::int64_t r = RecordAfter(planetRecord, 1);; ++r) {
+    const ReportLine line = report.ReadLine(r);
     if (report.AtEnd()) {
       report.Rewind();
       return false;

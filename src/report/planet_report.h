@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "platform/file_slots.h"
@@ -20,17 +19,19 @@ class PlanetReport {
   // The report must already be open as a record file of 89-byte records in `slot`.
   explicit PlanetReport(FileSlots& files, int slot = kSlot);
 
-  // The 87 characters of record n (n from 1). A read past the last record yields an empty line
-  // and sets the end state. The line returned stays unchanged until the next read; copy it to
-  // keep it longer. A last record shorter than 89 bytes reads padded with blanks.
-  const ReportLine& ReadLine(std::int64_t n);
+  // The 87 characters of record n (n from 1), a view into the reader's block of records: nothing
+  // is copied or allocated. The line stays unchanged until the next read (a WriteLine to the same
+  // record shows in it); copy it to keep it longer. A read past the last record yields an empty
+  // line and sets the end state. A last record shorter than 89 bytes reads padded with blanks.
+  ReportLine ReadLine(std::int64_t n);
   // True when the last read went past the last record.
   bool AtEnd() const { return atEnd_; }
   // Clears the end state; the next walk starts at record 1.
   void Rewind();
   // Replaces the first text.size() characters of record n (at most 87: the CR LF is never
-  // touched), straight to the file. Writes nothing and answers false when the record does not
-  // hold that many bytes (the report is never extended) or the write fails.
+  // touched), straight to the file and into the lines already read. Writes nothing and answers
+  // false when the record does not hold that many bytes (the report is never extended), for a
+  // record number past the end however large, or when the write fails.
   bool WriteLine(std::int64_t n, std::string_view text);
 
   // Whole and partial records in the file.
@@ -39,8 +40,6 @@ class PlanetReport {
  private:
   FileSlots& files_;
   int slot_;
-  std::string record_;
-  ReportLine line_;
   bool atEnd_ = false;
 };
 

@@ -12,8 +12,9 @@ namespace quorvane {
 constexpr int kReportLineLength = 87;
 constexpr int kReportRecordLength = 89;  // the line and its CR LF
 
-// The 87 characters of a record, code page 437 bytes as they stand.
-using ReportLine = std::string;
+// The 87 characters of a record, code page 437 bytes as they stand: a view of the reader's
+// buffer, unchanged until the reader's next read.
+using ReportLine = std::string_view;
 
 enum class ReportLineKind {
   PlanetLine,        // "Pl": first line of a planet block

@@ -84,15 +84,25 @@ TEST_F(FileSlotsTest, LongWalkReadsEveryRecordExactly) {
     ASSERT_TRUE(slots.readRecord(1, n, rec)) << n;
     ASSERT_EQ(rec, all.substr(static_cast<std::size_t>(n - 1) * kLength, kLength)) << n;
   }
+  // Stepping back one record at a time, as the search for the planet before does.
+  for (int n = kRecords; n >= 1; --n) {
+    std::string_view view;
+    ASSERT_TRUE(slots.readRecord(1, n, view)) << n;
+    ASSERT_EQ(view,
+              std::string_view(all).substr(static_cast<std::size_t>(n - 1) * kLength, kLength))
+        << n;
+  }
 }
 
 TEST_F(FileSlotsTest, WriteChangesOnlyItsBytesAndLaterReadsSeeIt) {
   WriteFileBytes(dir / "r", "AAAA\nBBBB\nCCCC\n");
   ASSERT_TRUE(slots.openRecordFile(1, "r", 5, RecordAccess::kReadWrite));
-  std::string rec;
-  ASSERT_TRUE(slots.readRecord(1, 2, rec));  // the record is now in the read-ahead
+  std::string_view view;
+  ASSERT_TRUE(slots.readRecord(1, 2, view));  // the record is now in the block read
   ASSERT_TRUE(slots.writeRecord(1, 2, "xy", 1));
   ExpectFileBytes(dir / "r", "AAAA\nBxyB\nCCCC\n");  // written through at once
+  EXPECT_EQ(view, "BxyB\n");                         // and shown in the record already read
+  std::string rec;
   ASSERT_TRUE(slots.readRecord(1, 2, rec));
   EXPECT_EQ(rec, "BxyB\n");
 }
@@ -120,8 +130,13 @@ TEST_F(FileSlotsTest, WritesNeverExtendTheFileUnlessAllowed) {
   ExpectFileBytes(dir / "r", original);
   EXPECT_TRUE(slots.writeRecord(1, 2, "xy", 0));  // inside the short record is fine
   ExpectFileBytes(dir / "r", "AAAA\nxy");
+  std::string rec;
+  ASSERT_TRUE(slots.readRecord(1, 2, rec));
+  EXPECT_EQ(rec, "xy   ");
   EXPECT_TRUE(slots.writeRecord(1, 3, "CCCC\n", 0, /*allowExtend=*/true));
   ExpectFileBytes(dir / "r", "AAAA\nxy\0\0\0CCCC\n"sv);
+  ASSERT_TRUE(slots.readRecord(1, 2, rec));  // no longer the short last record
+  EXPECT_EQ(rec, "xy\0\0\0"sv);
 }
 
 TEST_F(FileSlotsTest, ExtendedRecordsReadBackAfterAnEarlierEndOfFile) {

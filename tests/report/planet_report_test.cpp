@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -86,8 +87,10 @@ TEST(PlanetReport, WriteLineChangesOnlyTheColumnsItReplaces) {
   ReportFile file(before);
   const auto purchaseLine = FindPurchaseLine(file.report(), 1);
   ASSERT_TRUE(purchaseLine);
+  const ReportLine readBefore = file.report().ReadLine(*purchaseLine);
   const std::string record(73, 'x');
   ASSERT_TRUE(file.report().WriteLine(*purchaseLine, record));
+  EXPECT_EQ(readBefore.substr(0, 81), record + "####tail");  // the line read shows the write
 
   std::string expected = before;
   expected.replace(static_cast<std::size_t>((*purchaseLine - 1) * kReportRecordLength), 73, record);
@@ -102,6 +105,27 @@ TEST(PlanetReport, WriteLineNeverTouchesTheLineEndNorExtendsTheFile) {
   EXPECT_FALSE(file.report().WriteLine(2, "longer than five"));   // the record holds 5 bytes
   EXPECT_FALSE(file.report().WriteLine(3, "x"));
   test::ExpectBytes(file.bytes(), std::string(87, 'y') + "\r\nshort");
+  EXPECT_TRUE(file.report().WriteLine(2, "SHORT"));  // ends exactly at the end of the file
+  test::ExpectBytes(file.bytes(), std::string(87, 'y') + "\r\nSHORT");
+}
+
+TEST(PlanetReport, AbsurdRecordNumbersReadAsPastTheEnd) {
+  ReportBuilder builder;
+  builder.planet("Vega").docked(1, "cr");
+  const std::string bytes = builder.bytes();
+  ReportFile file(bytes);
+  PlanetReport& report = file.report();
+  constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max();
+  for (const std::int64_t n : {kLast, kLast - 5, kLast / kReportRecordLength + 2}) {
+    EXPECT_FALSE(report.WriteLine(n, "x")) << n;
+    EXPECT_FALSE(FindPurchaseLine(report, n)) << n;
+    EXPECT_FALSE(ScanForStarbase(report, n)) << n;
+    EXPECT_FALSE(report.AtEnd()) << n;  // each scan rewound the report
+    EXPECT_EQ(report.ReadLine(n), "") << n;
+    EXPECT_TRUE(report.AtEnd()) << n;
+    report.Rewind();
+  }
+  test::ExpectBytes(file.bytes(), bytes);
 }
 
 TEST(FindPurchaseLine, StartsTheSearchAtPPlus6) {
@@ -299,7 +323,7 @@ TEST(SampleReport, EveryLineIs87CharactersAndEveryBlockIsFound) {
   PlanetReport& report = file.report();
   int planets = 0, withRecord = 0, permanent = 0, capped = 0;
   for (std::int64_t r = 1;; ++r) {
-    const ReportLine line = report.ReadLine(r);
+    const std::string line(report.ReadLine(r));  // kept while the scans below read on
     if (report.AtEnd()) break;
     if (KindOf(line) != ReportLineKind::PlanetLine) continue;
     ++planets;
