@@ -57,6 +57,14 @@ TEST(PlanetFigure, TheOrdersScreenReadsFourColumnsTheWritersThree) {
   EXPECT_EQ(PlanetFigure(line, PlanetFigureSpan::OrdersFile), "123");
 }
 
+TEST(Figures, TheThreeColumnFiguresAreColumns64To66) {
+  // Digits in columns 63 and 67 as well, so a field one column off reads «412» or «235».
+  const std::string line = ReportText({{63, "41235"}});
+  EXPECT_EQ(ThirdLineFigure(line), "123");
+  EXPECT_EQ(LocationFigure(line), "123");
+  EXPECT_EQ(PlanetFigure(line, PlanetFigureSpan::OrdersFile), "123");
+}
+
 TEST(AvailableCredits, DropsTrailingBlanksOnlyAndReadsTheNumber) {
   const std::string leading = ReportText({{49, "Avail. Credits:"}, {64, "  75"}});
   const std::string trailing = ReportText({{49, "Avail. Credits:"}, {64, "75  "}});
