@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -630,6 +631,74 @@ bool FileSlots::removeEmptyFile(std::string_view name) {
     return false;
   }
   return true;
+}
+
+bool FileSlots::writeRecords(int slot, std::int64_t first, std::string_view bytes) {
+  OpenFile* f = fileOf(slot, Kind::kRecord);
+  if (!f) return false;
+  const auto length = static_cast<std::int64_t>(bytes.size());
+  if (first < 1 || first > kLastRecord / f->recordLength ||
+      length > kLastRecord - (first - 1) * f->recordLength) {
+    lastError_ = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  const std::int64_t at = (first - 1) * f->recordLength;
+  if (!PwriteAll(f->fd, bytes.data(), bytes.size(), static_cast<off_t>(at), lastError_)) {
+    f->blockBytes = 0;  // the file may hold part of the write: read it afresh
+    return false;
+  }
+  f->keepBlockInStep(at, at + length, bytes.data());
+  return true;
+}
+
+bool FileSlots::replaceFile(std::string_view name, std::string_view bytes) {
+  namespace fs = std::filesystem;
+  fs::path target = resolve(name);
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (!exists && ::lstat(target.c_str(), &old) == 0) {  // a link that leads nowhere stays so
+    lastError_ = std::make_error_code(std::errc::no_such_file_or_directory);
+    return false;
+  }
+  if (exists) {
+    if (!S_ISREG(old.st_mode)) {
+      lastError_ = std::make_error_code(std::errc::invalid_argument);
+      return false;
+    }
+    // A symbolic link stays a link: the file it leads to is the one replaced.
+    std::error_code ec;
+    fs::path real = fs::canonical(target, ec);
+    if (!ec) target = std::move(real);
+  }
+  std::string temp = target.string() + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    lastError_ = LastSystemError();
+    return false;
+  }
+  mode_t mode = old.st_mode & 07777;
+  if (!exists) {  // a new file gets what creating it would have given
+    mode = ::umask(0);
+    ::umask(mode);
+    mode = 0666 & ~mode;
+  }
+  bool ok = ::fchmod(fd, mode) == 0;
+  if (!ok) lastError_ = LastSystemError();
+  ok = ok && WriteAll(fd, bytes.data(), bytes.size(), lastError_);
+  if (ok && ::fsync(fd) != 0) {
+    lastError_ = LastSystemError();
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    lastError_ = LastSystemError();
+    ok = false;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    lastError_ = LastSystemError();
+    ok = false;
+  }
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
 }
 
 }  // namespace quorvane

@@ -98,6 +98,14 @@ class FileSlots {
   // The reason of the last failed call.
   std::error_code lastError() const { return lastError_; }
 
+  // Writes whole records from record `first` on in one call, straight to the file; the file grows
+  // when they reach past its end. For files the caller keeps an image of and writes back in runs.
+  bool writeRecords(int slot, std::int64_t first, std::string_view bytes);
+  // Replaces the file the name resolves to with exactly `bytes`: they go to a new file in the same
+  // folder, which is then renamed over the old one, so a failure on the way leaves the old file as
+  // it was. The new file keeps the old one's permissions; only a regular file is replaced.
+  bool replaceFile(std::string_view name, std::string_view bytes);
+
  private:
   struct OpenFile;
   enum class Kind { kRecord, kOutput, kText };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -377,6 +378,66 @@ TEST_F(FileSlotsTest, OperationsOnTheWrongKindOfSlotFail) {
   EXPECT_FALSE(slots.readTextLine(2, rec));
   EXPECT_FALSE(slots.write(5, "x"));
   EXPECT_EQ(slots.lastError(), std::errc::bad_file_descriptor);
+}
+
+TEST_F(FileSlotsTest, WriteRecordsWritesSeveralRecordsAtOnceAndMayExtend) {
+  WriteFileBytes(dir / "r", "AAAA\nBBBB\n");
+  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, RecordAccess::kReadWrite));
+  std::string_view view;
+  ASSERT_TRUE(slots.readRecord(1, 2, view));  // the block now holds the file
+  ASSERT_TRUE(slots.writeRecords(1, 2, "bbbb\ncccc\n"));
+  ExpectFileBytes(dir / "r", "AAAA\nbbbb\ncccc\n");
+  std::string rec;
+  ASSERT_TRUE(slots.readRecord(1, 2, rec));
+  EXPECT_EQ(rec, "bbbb\n");
+  ASSERT_TRUE(slots.readRecord(1, 3, rec));
+  EXPECT_EQ(rec, "cccc\n");
+  ASSERT_TRUE(slots.readRecord(1, 1, view));
+  ASSERT_TRUE(slots.writeRecords(1, 1, "1111\n2222\n"));  // inside the block: views show it
+  EXPECT_EQ(view, "1111\n");
+  EXPECT_FALSE(slots.writeRecords(1, 0, "x"));
+  EXPECT_EQ(slots.lastError(), std::errc::invalid_argument);
+}
+
+// The file is written whole under a new name and renamed over the old one: the old file's
+// permissions stay, a link stays a link, and nothing else is left in the folder.
+TEST_F(FileSlotsTest, ReplaceFileSwapsInTheNewBytes) {
+  WriteFileBytes(dir / "build", "two entries");
+  ASSERT_EQ(::chmod((dir / "build").c_str(), 0640), 0);
+  std::filesystem::create_symlink("build", dir / "link");
+  ASSERT_TRUE(slots.replaceFile("BUILD", "one"));  // found regardless of letter case
+  ExpectFileBytes(dir / "build", "one");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "build").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  ASSERT_TRUE(slots.replaceFile("link", "through the link"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  ExpectFileBytes(dir / "build", "through the link");
+
+  ASSERT_TRUE(slots.replaceFile("new", "made"));
+  ExpectFileBytes(dir / "new", "made");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"build", "link", "new"}));
+}
+
+TEST_F(FileSlotsTest, ReplaceFileRefusesWhatItCannotReplaceSafely) {
+  std::filesystem::create_directory(dir / "folder");
+  EXPECT_FALSE(slots.replaceFile("folder", "x"));
+  EXPECT_EQ(slots.lastError(), std::errc::invalid_argument);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+  EXPECT_FALSE(slots.replaceFile("no-such-folder/build", "x"));
+  EXPECT_EQ(slots.lastError(), std::errc::no_such_file_or_directory);
+  std::filesystem::create_symlink("nowhere", dir / "dangling");
+  EXPECT_FALSE(slots.replaceFile("dangling", "x"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+  FileSlots devices{"/dev"};
+  EXPECT_FALSE(devices.replaceFile("null", "x"));  // a device is never renamed over
 }
 
 }  // namespace
