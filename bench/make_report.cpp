@@ -1,14 +1,22 @@
-// make_report N [seed]: writes a well-formed planet report of N planets to standard output, the
-// same bytes for the same seed.
+// make_report [--purchases] N [seed]: writes a well-formed planet report of N planets to standard
+// output, the same bytes for the same seed. With --purchases every planet has a stored purchase
+// record and about a third of them mark their purchases permanent.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "generator/report_generator.h"
 
 int main(int argc, char** argv) {
+  quorvane::bench::ReportOptions options;
+  if (argc > 1 && std::string_view(argv[1]) == "--purchases") {
+    options.purchasesEverywhere = true;
+    --argc;
+    ++argv;
+  }
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: make_report N [seed]\n");
+    std::fprintf(stderr, "usage: make_report [--purchases] N [seed]\n");
     return 2;
   }
   char* end = nullptr;
@@ -25,7 +33,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const std::string bytes = quorvane::bench::GenerateReport(static_cast<int>(planets), seed).bytes;
+  const std::string bytes =
+      quorvane::bench::GenerateReport(static_cast<int>(planets), seed, options).bytes;
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
       std::fflush(stdout) != 0) {
     std::perror("make_report");

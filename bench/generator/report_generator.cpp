@@ -76,8 +76,16 @@ std::vector<ShipSpec> RandomShips(Random& random, int noneChance, int maxEntries
   return ships;
 }
 
-// A PurchaseRecord as the planet orders screen stores it, within the planet's credits.
-std::string RandomPurchase(Random& random, const PlanetSpec& planet) {
+// Which purchases are marked permanent: each with a chance of one in four, all or none.
+enum class Permanent { Sometimes, All, None };
+
+std::string UnitField(const CatalogueUnit& unit, int quantity, bool permanent) {
+  return RightIn(unit.cost, 2) + RightIn(quantity, 4) + (permanent ? "P" : " ");
+}
+
+// A PurchaseRecord as the planet orders screen stores it, within the planet's credits. Only
+// Sometimes may leave the planet without one.
+std::string RandomPurchase(Random& random, const PlanetSpec& planet, Permanent marks) {
   const int spendable = SpendableCredits(planet);
   if (spendable < 2) return {};
   std::array<std::string, 10> fields;
@@ -90,8 +98,17 @@ std::string RandomPurchase(Random& random, const PlanetSpec& planet) {
     const int most = (spendable - total) / unit.cost;
     if (most < 1) continue;
     const int quantity = random.between(1, std::min(most, 25));
-    field = RightIn(unit.cost, 2) + RightIn(quantity, 4) + (random.chance(25) ? "P" : " ");
+    const bool permanent =
+        marks == Permanent::Sometimes ? random.chance(25) : marks == Permanent::All;
+    field = UnitField(unit, quantity, permanent);
     total += unit.cost * quantity;
+  }
+  if (total == 0 && marks != Permanent::Sometimes) {  // armies fit any planet that can spend 2
+    const CatalogueUnit& army = kCatalogue[7];
+    const int quantity = std::min(spendable / army.cost, 25);
+    fields[static_cast<std::size_t>(army.field - 1)] =
+        UnitField(army, quantity, marks == Permanent::All);
+    total = army.cost * quantity;
   }
   if (total == 0) return {};
   fields[7] = RightIn(total, 4) + "   ";
@@ -103,7 +120,7 @@ std::string RandomPurchase(Random& random, const PlanetSpec& planet) {
   return text + std::to_string(spendable);
 }
 
-PlanetSpec RandomPlanet(Random& random) {
+PlanetSpec RandomPlanet(Random& random, const ReportOptions& options) {
   PlanetSpec planet;
   planet.name = std::string(random.pick(kStems)) + random.pick(kSuffixes);
   planet.x = random.chance(15) ? random.between(1, 9) : random.between(1, 99);
@@ -134,7 +151,13 @@ PlanetSpec RandomPlanet(Random& random) {
   }
   planet.building = RandomShips(random, 40, 3);
   planet.docked = RandomShips(random, 35, 4);
-  if (random.chance(15)) planet.purchase = RandomPurchase(random, planet);
+  if (options.purchasesEverywhere) {
+    if (SpendableCredits(planet) < 2) planet.credits += 10;
+    planet.purchase =
+        RandomPurchase(random, planet, random.chance(33) ? Permanent::All : Permanent::None);
+  } else if (random.chance(15)) {
+    planet.purchase = RandomPurchase(random, planet, Permanent::Sometimes);
+  }
   planet.exports = random.pick(kExports);
   return planet;
 }
@@ -250,7 +273,7 @@ void AppendFooter(std::string& out, int planets) {
   AppendLine(out, ReportLineText({{1, "Total planets: " + std::to_string(planets)}}));
 }
 
-GeneratedReport GenerateReport(int planets, std::uint64_t seed) {
+GeneratedReport GenerateReport(int planets, std::uint64_t seed, const ReportOptions& options) {
   Random random(seed);
   GeneratedReport report;
   report.bytes.reserve(static_cast<std::size_t>(planets) * 14 * (kWidth + 2) + 1024);
@@ -259,7 +282,7 @@ GeneratedReport GenerateReport(int planets, std::uint64_t seed) {
                random.between(1, 12));
   report.planets.reserve(static_cast<std::size_t>(std::max(planets, 0)));
   for (int i = 0; i < planets; ++i) {
-    report.planets.push_back(RandomPlanet(random));
+    report.planets.push_back(RandomPlanet(random, options));
     if (i > 0) AppendLine(report.bytes, std::string(kWidth, '-'));
     AppendPlanetBlock(report.bytes, report.planets.back());
   }

@@ -68,7 +68,15 @@ struct GeneratedReport {
   std::vector<PlanetSpec> planets;
 };
 
-// A well-formed report of `planets` planets; the same seed always gives the same bytes.
-GeneratedReport GenerateReport(int planets, std::uint64_t seed);
+// What a report holds beyond the usual mix.
+struct ReportOptions {
+  // Every planet has a stored PurchaseRecord (about one in seven has one otherwise), and about a
+  // third of them mark their purchases permanent.
+  bool purchasesEverywhere = false;
+};
+
+// A well-formed report of `planets` planets; the same seed and options always give the same
+// bytes.
+GeneratedReport GenerateReport(int planets, std::uint64_t seed, const ReportOptions& options = {});
 
 }  // namespace quorvane::bench
