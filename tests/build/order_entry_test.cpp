@@ -1,0 +1,41 @@
+// The location and the entry text of the build orders file.
+#include "build/order_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorvane {
+namespace {
+
+TEST(ConvertCoordinates, GivesXABlankAndYEachAsItsLastTwoCharacters) {
+  struct Case {
+    std::string coordinates;
+    std::string location;
+  };
+  const Case cases[] = {
+      {"12,34", "12 34"}, {"5,7) ", "5 7"},  {"12,7)", "12 7"}, {"1,1) ", "1 1"},
+      {"0,0) ", "0 0"},   {"123,4", "23 4"}, {"100,9", "00 9"}, {"-5,-7", "-5 -7"},
+      {"-12,3", "12 3"},  {"5 ,7)", "5 7"},  {"9,123", "9 12"}, {"2.5,1", "2 1"},
+      {",5)  ", "0 0"},   {"no co", "0 0"},  {"8,   ", "8 0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConvertCoordinates(c.coordinates).text(), c.location) << "«" << c.coordinates << "»";
+  }
+}
+
+TEST(OrderEntry, IsTheOrderLineWithItsPairsThenCrQCr) {
+  std::string entry = "left over from an earlier planet";
+  BeginOrderLine(entry, "12 34");
+  AppendItemPair(entry, 1, "10");
+  AppendItemPair(entry, 10, std::int64_t{7});
+  EndOrderEntry(entry, true);
+  EXPECT_EQ(entry, "B 12 34 I 1 10 10 7 0\rQ\r");
+  BeginOrderLine(entry, "5 7");
+  AppendItemPair(entry, 9, std::int64_t{120});
+  EndOrderEntry(entry, false);
+  EXPECT_EQ(entry, "B 5 7 I 9 120\rQ\r");
+}
+
+}  // namespace
+}  // namespace quorvane

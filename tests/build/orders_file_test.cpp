@@ -1,0 +1,95 @@
+// The build orders file: entries written in blocks, the short form of a file of one entry, and
+// write failures.
+#include "build/orders_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "support/bytes.h"
+#include "support/temp_dir.h"
+
+namespace quorvane {
+namespace {
+
+const std::string kFirst = "B 12 34 I 1 10 3 2 9 5 0\rQ\r";
+const std::string kSecond = "B 5 7 I 9 20\rQ\r";
+
+ino_t InodeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+class OrdersFileTest : public ::testing::Test {
+ protected:
+  // Writes the entries to "build" and finishes the file.
+  OrdersFileResult Write(const std::vector<std::string>& entries) {
+    EXPECT_TRUE(files.openOutputFile(2, "build"));
+    inode = InodeOf(dir / "build");
+    OrdersFile orders(files, 2, "build");
+    for (const std::string& entry : entries) EXPECT_TRUE(orders.Append(entry));
+    OrdersFileResult result = orders.Finish();
+    EXPECT_FALSE(files.isOpen(2));
+    return result;
+  }
+
+  test::TempDir dir;
+  FileSlots files{dir.path()};
+  ino_t inode = 0;
+};
+
+TEST_F(OrdersFileTest, OneEntryLosesItsLocation) {
+  const OrdersFileResult result = Write({kFirst});
+  test::ExpectFileBytes(dir / "build", "B I 1 10 3 2 9 5 0\rQ\r\r\n");
+  EXPECT_TRUE(result.compacted);
+  EXPECT_EQ(result.entries, 1);
+  EXPECT_EQ(result.bytes, 23);
+  EXPECT_FALSE(result.error);
+}
+
+TEST_F(OrdersFileTest, TwoEntriesKeepTheirLocationsInTheirOrderAndTheFileIsNotRewritten) {
+  const OrdersFileResult result = Write({kFirst, kSecond});
+  test::ExpectFileBytes(dir / "build", kFirst + "\r\n" + kSecond + "\r\n");
+  EXPECT_FALSE(result.compacted);
+  EXPECT_EQ(result.bytes, static_cast<std::int64_t>(kFirst.size() + kSecond.size() + 4));
+  EXPECT_EQ(InodeOf(dir / "build"), inode);
+}
+
+TEST_F(OrdersFileTest, NoEntryLeavesTheFileEmptyAndNotRewritten) {
+  const OrdersFileResult result = Write({});
+  test::ExpectFileBytes(dir / "build", "");
+  EXPECT_FALSE(result.compacted);
+  EXPECT_EQ(InodeOf(dir / "build"), inode);
+}
+
+TEST_F(OrdersFileTest, ManyEntriesGoOutInBlocksWithNothingLost) {
+  std::vector<std::string> entries;
+  std::string expected;
+  for (int i = 0; i < 9000; ++i) {
+    entries.push_back("B " + std::to_string(i % 100) + " 1 I 9 " + std::to_string(i) + "\rQ\r");
+    expected += entries.back() + "\r\n";
+  }
+  ASSERT_GT(expected.size(), 2 * OrdersFile::kBlock);
+  const OrdersFileResult result = Write(entries);
+  test::ExpectFileBytes(dir / "build", expected);
+  EXPECT_EQ(result.bytes, static_cast<std::int64_t>(expected.size()));
+}
+
+TEST(OrdersFile, AFullDiskIsAnErrorNamingTheFile) {
+  for (int entries : {1, 2, 5000}) {
+    FileSlots files;
+    ASSERT_TRUE(files.openOutputFile(2, "/dev/full"));
+    OrdersFile orders(files, 2, "/dev/full");
+    for (int i = 0; i < entries; ++i) orders.Append(kSecond);
+    const OrdersFileResult result = orders.Finish();
+    EXPECT_EQ(result.error.file, "/dev/full") << entries;
+    EXPECT_EQ(result.error.code, std::errc::no_space_on_device) << entries;
+    EXPECT_FALSE(result.compacted);
+    EXPECT_FALSE(files.isOpen(2));
+    EXPECT_FALSE(orders.Append(kSecond));
+  }
+}
+
+}  // namespace
+}  // namespace quorvane
