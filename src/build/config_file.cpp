@@ -1,0 +1,334 @@
+#include "build/config_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <functional>
+
+#include "report/number.h"
+#include "report/purchase_record.h"
+
+namespace quorvane {
+namespace {
+
+constexpr std::int64_t kLength = ConfigFile::kRecordLength;
+constexpr std::int64_t kFirstPlanetRecord = 3;
+constexpr std::size_t kKeyLength = 7;
+constexpr std::uint64_t kNoKey = ~std::uint64_t{0};  // no 7-character key packs to this
+// Clean records between two changed ones are written with them (their bytes are those on disk)
+// when that saves a write call.
+constexpr std::int64_t kMergeGap = 32;
+
+// Columns of a PlanetConfigRecord, counted from 0.
+constexpr std::size_t kItemsFrom = 7;     // columns 8-88 are cleared for the first item
+constexpr std::size_t kItemsLength = 81;  // of a planet in a run
+constexpr std::size_t kTotalAt = 56;      // PermanentCostTotal, columns 57-60
+constexpr std::size_t kTotalLength = 4;
+constexpr std::size_t kFigureAt = 84;  // PlanetFigure text, columns 85-87
+constexpr std::size_t kReleasedLength = 88;
+
+// Copies the text into `length` characters, blanks filling a shorter one.
+void PutPadded(char* out, std::string_view text, std::size_t length) {
+  const std::size_t n = std::min(text.size(), length);
+  std::memcpy(out, text.data(), n);
+  std::memset(out + n, ' ', length - n);
+}
+
+// The PermanentCostTotal text: a blank and the decimal sum. A sum of four digits takes the four
+// columns without the blank, so it never runs into column 61; beyond that it is held at 9999
+// (and at -999 below).
+void PutTotal(char* out, std::int64_t sum) {
+  sum = std::clamp<std::int64_t>(sum, -999, 9999);
+  char digits[8];
+  char* end = std::to_chars(digits + 1, digits + sizeof digits, sum).ptr;
+  char* from = digits + 1;
+  if (end - from < static_cast<std::ptrdiff_t>(kTotalLength)) *--from = ' ';
+  std::memcpy(out, from, static_cast<std::size_t>(end - from));
+}
+
+std::int64_t WholeNumberAt(const char* text, std::size_t length) {
+  return WholeNumberOf(std::string_view(text, length));
+}
+
+}  // namespace
+
+// ---- KeyChains
+
+void ConfigFile::KeyChains::Reset(std::size_t records) {
+  std::size_t capacity = 16;
+  while (capacity < 2 * records) capacity *= 2;
+  table_.assign(capacity, Chain{kNoKey});
+  used_ = 0;
+  next_.assign(records + 1, 0);
+}
+
+ConfigFile::KeyChains::Chain* ConfigFile::KeyChains::Find(Key key) {
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+    if (table_[i].key == key) return &table_[i];
+    if (table_[i].key == kNoKey) return nullptr;
+  }
+}
+
+ConfigFile::KeyChains::Chain& ConfigFile::KeyChains::Add(Key key) {
+  if (Chain* chain = Find(key)) return *chain;
+  if (2 * (used_ + 1) > table_.size()) {
+    std::vector<Chain> previous(2 * table_.size(), Chain{kNoKey});
+    previous.swap(table_);
+    used_ = 0;
+    for (const Chain& chain : previous) {
+      if (chain.key != kNoKey) Add(chain.key) = chain;
+    }
+  }
+  const std::size_t mask = table_.size() - 1;
+  std::size_t i = Home(key);
+  while (table_[i].key != kNoKey) i = (i + 1) & mask;
+  ++used_;
+  table_[i] = Chain{key};
+  return table_[i];
+}
+
+std::int64_t ConfigFile::KeyChains::First(Key key, const ConfigFile& file) {
+  Chain* chain = Find(key);
+  if (chain == nullptr) return 0;
+  while (chain->head != 0 && KeyOf(file.Record(chain->head)) != key) {
+    chain->head = next_[static_cast<std::size_t>(chain->head)];
+  }
+  return chain->head;
+}
+
+void ConfigFile::KeyChains::Insert(Key key, std::int64_t r) {
+  Chain& chain = Add(key);
+  auto next = [&](std::int64_t at) -> std::int64_t& { return next_[static_cast<std::size_t>(at)]; };
+  if (chain.head == 0) {
+    chain.head = chain.tail = r;
+    next(r) = 0;
+  } else if (r > chain.tail) {
+    next(chain.tail) = r;
+    next(r) = 0;
+    chain.tail = r;
+  } else if (r < chain.head) {
+    next(r) = chain.head;
+    chain.head = r;
+  } else {
+    std::int64_t at = chain.head;
+    while (next(at) != 0 && next(at) < r) at = next(at);
+    next(r) = next(at);
+    next(at) = r;
+  }
+}
+
+void ConfigFile::KeyChains::RemoveFirst(Key key, std::int64_t r) {
+  Chain* chain = Find(key);
+  if (chain != nullptr && chain->head == r) chain->head = next_[static_cast<std::size_t>(r)];
+}
+
+// ---- ConfigFile
+
+ConfigFile::ConfigFile(FileSlots& files) : files_(files) {}
+
+ConfigFile::Key ConfigFile::KeyOf(const char* columns) {
+  Key key = 0;
+  for (std::size_t i = 0; i < kKeyLength; ++i) {
+    key = key << 8 | static_cast<unsigned char>(columns[i]);
+  }
+  return key;
+}
+
+bool ConfigFile::Open(std::string_view name) {
+  name_ = std::string(name);
+  error_ = {};
+  const int slot = files_.firstFreeSlot();
+  if (slot == 0) {
+    error_ = {name_, std::make_error_code(std::errc::too_many_files_open)};
+    return false;
+  }
+  if (!files_.openRecordFile(slot, name, kRecordLength, RecordAccess::kReadWriteCreate)) {
+    error_ = {name_, files_.lastError()};
+    return false;
+  }
+  slot_ = slot;
+  if (!Load()) {
+    Fail();
+    files_.close(slot_);
+    slot_ = 0;
+    return false;
+  }
+  Prepare();
+  BuildIndex();
+  return true;
+}
+
+bool ConfigFile::Load() {
+  length_ = files_.length(slot_);
+  if (length_ < 0) return false;
+  image_.assign(static_cast<std::size_t>(Last() * kLength), 0);
+  std::string_view record;
+  for (std::int64_t r = 1; (r - 1) * kLength < length_; ++r) {
+    if (!files_.readRecord(slot_, r, record)) return false;
+    // Only the bytes the file holds: past its end the record reads as zero bytes.
+    const std::int64_t held = std::min(kLength, length_ - (r - 1) * kLength);
+    std::memcpy(Record(r), record.data(), static_cast<std::size_t>(held));
+  }
+  dirty_.assign(static_cast<std::size_t>(Last()) + 1, 0);
+  return true;
+}
+
+void ConfigFile::Prepare() {
+  if (length_ >= kFirstPlanetRecord * kLength) return;
+  // An empty file gets blank records 1 and 2, a shorter one a blank record 3.
+  const std::int64_t first = length_ == 0 ? 1 : kFirstPlanetRecord;
+  const std::int64_t last = length_ == 0 ? 2 : kFirstPlanetRecord;
+  length_ = last * kLength;
+  image_.resize(static_cast<std::size_t>(Last() * kLength), 0);
+  dirty_.resize(static_cast<std::size_t>(Last()) + 1, 0);
+  for (std::int64_t r = first; r <= last; ++r) {
+    std::memset(Record(r), ' ', kLength);
+    MarkDirty(r);
+  }
+}
+
+void ConfigFile::BuildIndex() {
+  chains_.Reset(static_cast<std::size_t>(Last()));
+  free_.clear();
+  for (std::int64_t r = kFirstPlanetRecord; r <= Last(); ++r) {
+    if (Record(r)[0] == '(') {
+      chains_.Insert(KeyOf(Record(r)), r);
+    } else {
+      free_.push_back(r);  // ascending, so already a min-heap
+    }
+  }
+}
+
+std::int64_t ConfigFile::FindKey(const char* key) {
+  // Records in use begin with "(", as every LocationKey does; a key that does not (a damaged
+  // LocationLine) can only match free records, which the index does not hold: they are searched.
+  if (key[0] == '(') return chains_.First(KeyOf(key), *this);
+  for (std::int64_t r = kFirstPlanetRecord; r <= Last(); ++r) {
+    if (std::memcmp(Record(r), key, kKeyLength) == 0) return r;
+  }
+  return 0;
+}
+
+std::int64_t ConfigFile::FirstFree() {
+  while (!free_.empty()) {
+    const std::int64_t r = free_.front();
+    if (Record(r)[0] != '(') return r;
+    std::pop_heap(free_.begin(), free_.end(), std::greater<>());
+    free_.pop_back();
+  }
+  return 0;
+}
+
+void ConfigFile::PushFree(std::int64_t r) {
+  free_.push_back(r);
+  std::push_heap(free_.begin(), free_.end(), std::greater<>());
+}
+
+void ConfigFile::SavePermanentItem(const ConfigPlanet& planet, int field, std::string_view text,
+                                   bool firstOfPlanet) {
+  if (!isOpen() || error_ || field < 1 || field > kStartingCreditsField ||
+      field == kCreditsUsedField) {
+    return;
+  }
+  char key[kKeyLength];
+  PutPadded(key, planet.locationKey, kKeyLength);
+  char buffer[kLength];
+  std::int64_t r = FindKey(key);
+  if (r != 0) {
+    std::memcpy(buffer, Record(r), kLength);
+  } else {
+    // A new record starts as what the search read last (zero bytes past the end of a file of
+    // whole records) with the key in front; it goes to the lowest free record, or, when none is
+    // free, to that last record itself.
+    std::memcpy(buffer, Record(Last()), kLength);
+    std::memcpy(buffer, key, kKeyLength);
+    r = FirstFree();
+    if (r == 0) r = Last();
+  }
+  if (firstOfPlanet) std::memset(buffer + kItemsFrom, ' ', kItemsLength);
+  char* item = buffer + kKeyLength * static_cast<std::size_t>(field);
+  PutPadded(item, text, kKeyLength);
+  if (field != kStartingCreditsField) {
+    PutTotal(buffer + kTotalAt, WholeNumberAt(buffer + kTotalAt, kTotalLength) +
+                                    WholeNumberAt(item, 2) * WholeNumberAt(item + 2, 4));
+  }
+  PutPadded(buffer + kFigureAt, planet.planetFigure, 3);
+  Store(r, buffer);
+}
+
+void ConfigFile::ReleasePlanetRecord(std::string_view locationKey,
+                                     std::string_view thirdLineFigure) {
+  // Only a figure of 0 frees the record, so no other needs the record looked for.
+  if (!isOpen() || error_ || NumberOf(thirdLineFigure) != 0) return;
+  char key[kKeyLength];
+  PutPadded(key, locationKey, kKeyLength);
+  const std::int64_t r = FindKey(key);
+  if (r == 0) return;
+  char buffer[kLength];
+  std::memcpy(buffer, Record(r), kLength);
+  std::memset(buffer, ' ', kReleasedLength);
+  Store(r, buffer);
+}
+
+void ConfigFile::Store(std::int64_t r, const char* bytes) {
+  char* record = Record(r);
+  const bool extends = r == Last();  // writing it makes the file whole records up to r
+  if (!extends && std::memcmp(record, bytes, kLength) == 0) return;
+  const Key oldKey = KeyOf(record);
+  const bool wasUsed = record[0] == '(';
+  std::memcpy(record, bytes, kLength);
+  if (extends) {
+    length_ = r * kLength;
+    image_.resize(static_cast<std::size_t>(Last() * kLength), 0);
+    dirty_.resize(static_cast<std::size_t>(Last()) + 1, 0);
+    chains_.Grow(Last());
+    PushFree(Last());  // the next read past the end, zero bytes: free
+    record = Record(r);
+  }
+  MarkDirty(r);
+  const Key newKey = KeyOf(record);
+  const bool isUsed = record[0] == '(';
+  if (newKey == oldKey) return;
+  if (wasUsed) chains_.RemoveFirst(oldKey, r);
+  if (isUsed) {
+    chains_.Insert(newKey, r);
+  } else if (wasUsed) {
+    PushFree(r);
+  }
+}
+
+void ConfigFile::MarkDirty(std::int64_t r) {
+  dirty_[static_cast<std::size_t>(r)] = 1;
+  if (firstDirty_ == 0 || r < firstDirty_) firstDirty_ = r;
+  lastDirty_ = std::max(lastDirty_, r);
+}
+
+bool ConfigFile::Flush() {
+  if (!isOpen() || error_) return !error_;
+  for (std::int64_t r = firstDirty_; r != 0 && r <= lastDirty_;) {
+    if (!dirty_[static_cast<std::size_t>(r)]) {
+      ++r;
+      continue;
+    }
+    std::int64_t end = r;
+    for (std::int64_t s = r + 1; s <= lastDirty_ && s <= end + kMergeGap; ++s) {
+      if (dirty_[static_cast<std::size_t>(s)]) end = s;
+    }
+    const std::string_view run(Record(r), static_cast<std::size_t>((end - r + 1) * kLength));
+    if (!files_.writeRecords(slot_, r, run)) {
+      Fail();
+      return false;
+    }
+    std::fill(dirty_.begin() + r, dirty_.begin() + end + 1, 0);
+    r = end + 1;
+  }
+  firstDirty_ = lastDirty_ = 0;
+  return true;
+}
+
+void ConfigFile::Fail() {
+  error_ = {name_, files_.lastError()};
+}
+
+}  // namespace quorvane

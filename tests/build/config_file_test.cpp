@@ -1,0 +1,285 @@
+// taldrex.cfg through ConfigFile: checked byte for byte against the record-by-record model over
+// a table of files and items and over random ones, and the opening rules and failures.
+#include "build/config_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "build/config_model.h"
+#include "support/bytes.h"
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
+
+namespace quorvane {
+namespace {
+
+using namespace std::string_literals;
+
+// A 120-byte record: columns 1-88 blank but for the pieces placed at their columns, then
+// columns 89-120 as given (zero bytes unless said).
+std::string Record(std::initializer_list<std::pair<int, std::string_view>> pieces,
+                   std::string_view tail = std::string_view("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
+                                                            "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0",
+                                                            32)) {
+  std::string record(88, ' ');
+  for (const auto& [column, text] : pieces) record.replace(column - 1, text.size(), text);
+  return record + std::string(tail);
+}
+
+const std::string kBlank(120, ' ');
+const std::string kZero(120, '\0');
+
+// One call: a save of a field's 7 characters, or a release (field 0) with a ThirdLineFigure.
+struct Item {
+  std::string key;
+  int field = 0;
+  std::string text;
+  bool first = true;
+  std::string figure = " 50";
+};
+Item Save(std::string key, int field, std::string text, bool first = true) {
+  return {std::move(key), field, std::move(text), first};
+}
+Item Release(std::string key, std::string thirdLineFigure) {
+  return {std::move(key), 0, std::move(thirdLineFigure)};
+}
+
+void Apply(PermanentItems& items, const std::vector<Item>& calls) {
+  for (const Item& c : calls) {
+    if (c.field == 0) {
+      items.ReleasePlanetRecord(c.key, c.text);
+    } else {
+      items.SavePermanentItem({c.key, c.figure}, c.field, c.text, c.first);
+    }
+  }
+}
+
+// The file after opening it with ConfigFile, the calls and a flush, in `dir`.
+std::string Indexed(const std::string& before, const std::vector<Item>& calls,
+                    const test::TempDir& dir = test::TempDir()) {
+  std::filesystem::remove(dir / "taldrex.cfg");
+  if (!before.empty()) test::WriteFileBytes(dir / "taldrex.cfg", before);
+  FileSlots files(dir.path());
+  ConfigFile config(files);
+  EXPECT_TRUE(config.Open());
+  Apply(config, calls);
+  EXPECT_TRUE(config.Flush());
+  files.closeAll();
+  return test::ReadFileBytes(dir / "taldrex.cfg");
+}
+
+std::string Model(const std::string& before, const std::vector<Item>& calls) {
+  test::ConfigModel model(before);
+  model.Open();
+  Apply(model, calls);
+  return model.bytes();
+}
+
+const std::string kTaldrex = Record({{1, "(12,34) Taldrex's own"}}, std::string(32, 'T'));
+const std::string kUsed =
+    Record({{1, "(1,1)  "}, {8, " 5   1P"}, {57, " 5"}}, std::string(32, 'u'));
+const std::string kFreed = Record({}, std::string(32, 'f'));
+// A record in use by another planet, with kUsed's items.
+std::string UsedBy(const std::string& key) {
+  return key + kUsed.substr(7);
+}
+
+struct ConfigCase {
+  const char* name;
+  std::string before;
+  std::vector<Item> calls;
+};
+
+const ConfigCase kCases[] = {
+    {"ANewFileGetsTwoBlankRecordsAndThePlanetTheThird", "", {Save("(12,34)", 3, "45   2P")}},
+    {"AFileOfTwoRecordsGetsABlankThirdWhichTheFirstPlanetTakes",
+     kTaldrex + kTaldrex,
+     {Save("(12,34)", 3, "45   2P")}},
+    {"AShortFileGetsABlankRecord3", kTaldrex.substr(0, 50), {}},
+    {"AnIncompleteThirdRecordIsBlankedOnOpening", kTaldrex + kTaldrex + "(9,9) partial", {}},
+    {"RecordsOneAndTwoAreNeverSearched",
+     kTaldrex + kTaldrex + kUsed,
+     {Save("(12,34)", 1, " 5   3P"), Release("(12,34)", "  0")}},
+    {"AnExistingRecordIsRewrittenInPlaceKeepingItsLastColumns",
+     kTaldrex + kTaldrex + kUsed + UsedBy("(2,2)  "),
+     {Save("(2,2)  ", 10, "20   4P"), Save("(2,2)  ", 11, "95     ", false)}},
+    {"TheLowestFreeRecordIsTakenWithZeroesInItsLastColumns",
+     kTaldrex + kTaldrex + kUsed + kFreed + kUsed + kFreed,
+     {Save("(7,7)  ", 2, "15   1P"), Save("(8,8)  ", 2, "15   1P"), Save("(9,9)  ", 2, "15   1P")}},
+    {"AZeroRecordIsFreeToo", kTaldrex + kTaldrex + kZero + kUsed, {Save("(7,7)  ", 2, "15   1P")}},
+    {"ReleasedRecordsAreReusedInTheSameRun",
+     kTaldrex + kTaldrex + kUsed + UsedBy("(2,2)  "),
+     {Release("(2,2)  ", "  0"), Release("(1,1)  ", "   "), Save("(3,3)  ", 1, " 5   2P"),
+      Save("(4,4)  ", 1, " 5   2P")}},
+    {"AReleaseNeedsAThirdLineFigureOf0",
+     kTaldrex + kTaldrex + kUsed,
+     {Release("(1,1)  ", "  1"), Release("(1,1)  ", "0.5"), Release("(5,5)  ", "  0")}},
+    {"TheSecondItemOfAPlanetAddsToTheFirst",
+     "",
+     {Save("(12,34)", 3, "45   2P"), Save("(12,34)", 9, " 2   5P", false),
+      Save("(12,34)", 11, "85     ", false)}},
+    {"ALaterRunClearsWhatAnEarlierOneStored",
+     kTaldrex + kTaldrex + kUsed,
+     {Save("(1,1)  ", 9, " 2   5P")}},
+    {"OfTwoRecordsWithOneKeyTheFirstIsFoundThenTheSecond",
+     kTaldrex + kTaldrex + kUsed + kFreed + kUsed,
+     {Release("(1,1)  ", "  0"), Save("(1,1)  ", 4, "15   1P"), Release("(1,1)  ", "  0"),
+      Save("(1,1)  ", 5, " 5   9P")}},
+    {"AFreedRecordTakenByAnotherPlanetLeavesTheSecondOfItsOldKeyFound",
+     kTaldrex + kTaldrex + kUsed + kFreed + kUsed,
+     {Release("(1,1)  ", "  0"), Save("(7,7)  ", 4, "15   1P"), Save("(1,1)  ", 5, " 5   9P")}},
+    {"AnIncompleteLastRecordThatIsFreeIsTaken",
+     kTaldrex + kTaldrex + kUsed + " free but cut short" + std::string(80, 'x'),
+     {Save("(7,7)  ", 2, "15   1P")}},
+    {"AnIncompleteLastRecordInUseIsTakenWhenNothingIsFree",
+     kTaldrex + kTaldrex + kUsed + kUsed.substr(0, 100),
+     {Save("(7,7)  ", 2, "15   1P"), Save("(8,8)  ", 2, "15   1P")}},
+    {"AnIncompleteLastRecordIsFoundByItsKey",
+     kTaldrex + kTaldrex + kUsed + kUsed.substr(0, 100),
+     {Save("(1,1)  ", 3, "45   1P")}},
+    {"AKeyThatIsNotALocationFindsAFreeRecordOfTheSameBytes",
+     kTaldrex + kTaldrex + kUsed + kFreed + kFreed,
+     {Save("       ", 1, " 5   1P"), Release("       ", "  0")}},
+    {"AKeyOfZeroBytesFindsTheReadPastTheEnd",
+     kTaldrex + kTaldrex + kUsed,
+     {Release(std::string(7, '\0'), "  0"), Save(std::string(7, '\0'), 1, " 5   1P")}},
+};
+
+void PrintTo(const ConfigCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ConfigFileCase : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ConfigFileCase, LeavesTheBytesOfTheRecordByRecordSearch) {
+  const ConfigCase& c = GetParam();
+  test::ExpectBytes(Indexed(c.before, c.calls), Model(c.before, c.calls));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConfigFileCase, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random files of used, freed, zero and damaged records (sometimes cut short), and random runs of
+// saves and releases over a few keys, some of them in several records at once.
+TEST(ConfigFile, RandomFilesAndItemsLeaveTheBytesOfTheRecordByRecordSearch) {
+  std::mt19937 random(2024);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::vector<std::string> keys = {"(1,1)  ", "(2,2)  ", "(3,3)  ", "(4,4)  ",
+                                         "(5,5)  ", "(6,6)  ", "       "};
+  const std::vector<std::string> texts = {" 5   1P", "45   2P", " 2  10P", "20 100P", "153    "};
+  const test::TempDir dir;
+  for (int round = 0; round < 300; ++round) {
+    std::string before;
+    if (pick(6) != 0) {
+      before = kTaldrex + kTaldrex;
+      for (int n = pick(8); n > 0; --n) {
+        switch (pick(4)) {
+          case 0:
+            before += kFreed;
+            break;
+          case 1:
+            before += kZero;
+            break;
+          default:
+            before += UsedBy(keys[static_cast<std::size_t>(pick(6))]);
+        }
+      }
+      if (pick(3) == 0) before.resize(before.size() - static_cast<std::size_t>(pick(119) + 1));
+    }
+    std::vector<Item> calls;
+    for (int n = pick(12); n > 0; --n) {
+      const std::string& key = keys[static_cast<std::size_t>(pick(7))];
+      if (pick(3) == 0) {
+        calls.push_back(Release(key, pick(2) ? "  0" : "  4"));
+      } else {
+        const int field = std::vector<int>{1, 3, 7, 9, 10, 11}[static_cast<std::size_t>(pick(6))];
+        calls.push_back(Save(key, field, texts[static_cast<std::size_t>(pick(5))], pick(2) == 0));
+        calls.back().figure = std::to_string(100 + pick(900));
+      }
+    }
+    ASSERT_TRUE(test::BytesMatch(Indexed(before, calls, dir), Model(before, calls)))
+        << "round " << round;
+  }
+}
+
+// Which records a run writes: only those whose bytes change.
+TEST(ConfigFile, WritesOnlyTheRecordsThatChange) {
+  test::TempDir dir;
+  const std::string before = kTaldrex + kTaldrex + kUsed;
+  test::WriteFileBytes(dir / "taldrex.cfg", before);
+  FileSlots files(dir.path());
+  ConfigFile config(files);
+  ASSERT_TRUE(config.Open());
+  // The same item stored again, and a release of a planet that has no record.
+  config.SavePermanentItem({"(1,1)  ", "   "}, 1, " 5   1P", true);
+  config.ReleasePlanetRecord("(5,5)  ", "  0");
+  // Changed behind the program's back: a flush that rewrote unchanged records would undo this.
+  test::WriteFileBytes(dir / "taldrex.cfg", before + "marker");
+  ASSERT_TRUE(config.Flush());
+  files.closeAll();
+  test::ExpectFileBytes(dir / "taldrex.cfg", before + "marker");
+}
+
+TEST(ConfigFile, TheCostTotalOfFourDigitsTakesTheFourColumnsAndNeverMore) {
+  struct Case {
+    std::vector<Item> calls;
+    std::string columns57to63;
+  };
+  const Case cases[] = {
+      {{Save("(1,1)  ", 3, "45  22P")}, " 990   "},
+      {{Save("(1,1)  ", 3, "45  23P")}, "1035   "},
+      {{Save("(1,1)  ", 7, "509999P")}, "9999   "},  // held at the most four columns can show
+      {{Save("(1,1)  ", 3, "45  22P"), Save("(1,1)  ", 2, "15   1P", false)}, "1005   "},
+      // The starting credits are not a cost: «153» adds nothing (and not 15 x 3).
+      {{Save("(1,1)  ", 9, " 2   5P"), Save("(1,1)  ", 11, "153    ", false)}, " 10    "},
+  };
+  for (const Case& c : cases) {
+    const std::string after = Indexed("", c.calls);
+    ASSERT_EQ(after.size(), 360u);
+    EXPECT_EQ(after.substr(240 + 56, 7), c.columns57to63) << c.columns57to63;
+  }
+}
+
+TEST(ConfigFile, AFileThatCannotBeOpenedIsReportedByName) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir / "taldrex.cfg");
+  FileSlots files(dir.path());
+  ConfigFile config(files);
+  EXPECT_FALSE(config.Open());
+  EXPECT_FALSE(config.isOpen());
+  EXPECT_EQ(config.error().file, "taldrex.cfg");
+  EXPECT_EQ(config.error().code, std::errc::is_a_directory);
+  config.SavePermanentItem({"(1,1)  ", "   "}, 1, " 5   1P", true);  // does nothing
+  EXPECT_FALSE(config.Flush());
+  EXPECT_EQ(files.firstFreeSlot(), 1);
+}
+
+TEST(ConfigFile, AReadOnlyFileCannotBeOpened) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "taldrex.cfg", kTaldrex + kTaldrex);
+  std::filesystem::permissions(dir / "taldrex.cfg", std::filesystem::perms::owner_read);
+  FileSlots files(dir.path());
+  ConfigFile config(files);
+  EXPECT_FALSE(config.Open());
+  EXPECT_EQ(config.error().code, std::errc::permission_denied);
+}
+
+TEST(ConfigFile, AFailedWriteIsReportedByName) {
+  test::TempDir dir;
+  FileSlots files(dir.path());
+  ConfigFile config(files);
+  ASSERT_TRUE(config.Open());  // a new file: its first two records are due
+  const test::FileSizeLimit full(100);
+  EXPECT_FALSE(config.Flush());
+  EXPECT_EQ(config.error().file, "taldrex.cfg");
+  EXPECT_EQ(config.error().code, std::errc::file_too_large);
+}
+
+}  // namespace
+}  // namespace quorvane
