@@ -35,6 +35,12 @@ std::string ReportText(std::initializer_list<std::pair<int, std::string_view>> p
   return line;
 }
 
+std::string PurchaseText(std::initializer_list<std::pair<int, std::string_view>> fields) {
+  std::string text(77, ' ');
+  for (const auto& [field, characters] : fields) Put(text, 7 * field - 6, characters);
+  return text;
+}
+
 PlanetBlockBuilder& PlanetBlockBuilder::coordinates(std::string text) {
   coordinates_ = std::move(text);
   return *this;

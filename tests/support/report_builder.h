@@ -27,6 +27,11 @@ namespace quorvane::test {
 // An 87-character line of blanks with each text placed at its column (1-based), cut at 87.
 std::string ReportText(std::initializer_list<std::pair<int, std::string_view>> pieces);
 
+// The text of a PurchaseLine: each field's characters from its first column (field n from column
+// 7n - 6), blanks elsewhere; for example PurchaseText({{1, " 5  10 "}, {8, "  50   "}, {11,
+// "60"}}).
+std::string PurchaseText(std::initializer_list<std::pair<int, std::string_view>> fields);
+
 class PlanetBlockBuilder {
  public:
   explicit PlanetBlockBuilder(std::string name) : name_(std::move(name)) {}
