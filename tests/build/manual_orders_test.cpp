@@ -96,7 +96,7 @@ void PrintTo(const WriterCase& c, std::ostream* out) {
 const WriterCase kCases[] = {
     {"TheWorkedExampleAloneLosesItsLocation",
      [](ReportBuilder& r) { r.header().planet("Kessa").coordinates("(12,34)").purchase(kExample); },
-     std::nullopt, Entries({"B I 1 10 3 2 9 5 0"}), kTwoBlank + kExampleRecord},
+     kTaldrex, Entries({"B I 1 10 3 2 9 5 0"}), kTaldrex + kExampleRecord},
     {"TwoPlanetsKeepTheirLocationsInReportOrder",
      [](ReportBuilder& r) {
        r.planet("Kessa").coordinates("(12,34)").purchase(kExample);

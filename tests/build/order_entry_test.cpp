@@ -16,8 +16,10 @@ TEST(ConvertCoordinates, GivesXABlankAndYEachAsItsLastTwoCharacters) {
   const Case cases[] = {
       {"12,34", "12 34"}, {"5,7) ", "5 7"},  {"12,7)", "12 7"}, {"1,1) ", "1 1"},
       {"0,0) ", "0 0"},   {"123,4", "23 4"}, {"100,9", "00 9"}, {"-5,-7", "-5 -7"},
-      {"-12,3", "12 3"},  {"5 ,7)", "5 7"},  {"9,123", "9 12"}, {"2.5,1", "2 1"},
-      {",5)  ", "0 0"},   {"no co", "0 0"},  {"8,   ", "8 0"},
+      {"-12,3", "12 3"},  {"5 ,7)", "5 7"},  {"8,   ", "8 0"},  {"no co", "0 0"},
+      {"9,123", "9 12"},  // y is read from the two characters after the comma
+      {"2.5,1", "2 1"},   // whole numbers, halves to the even neighbour
+      {",5)  ", "0 0"},   // a comma in the first place is not looked for: y is read from ",5"
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ConvertCoordinates(c.coordinates).text(), c.location) << "«" << c.coordinates << "»";
