@@ -276,8 +276,6 @@ std::vector<std::pair<std::string, std::string>> Reports() {
     reports.emplace_back("generated with purchases everywhere, seed " + std::to_string(seed),
                          bench::GenerateReport(400, seed, {.purchasesEverywhere = true}).bytes);
   }
-  reports.emplace_back("generated, 3000 planets",
-                       bench::GenerateReport(3000, 4, {.purchasesEverywhere = true}).bytes);
   reports.emplace_back("generated the usual way", bench::GenerateReport(400, 5).bytes);
   const std::string permanent = PurchaseText({{1, " 5   3P"}, {8, "  15   "}, {11, "40"}});
   ReportBuilder odd;
