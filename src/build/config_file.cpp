@@ -62,7 +62,7 @@ void ConfigFile::KeyChains::Reset(std::size_t records) {
   next_.assign(records + 1, 0);
 }
 
-ConfigFile::KeyChains::Chain* ConfigFile::KeyChains::Find(Key key) {
+const ConfigFile::KeyChains::Chain* ConfigFile::KeyChains::Find(Key key) const {
   const std::size_t mask = table_.size() - 1;
   for (std::size_t i = Home(key);; i = (i + 1) & mask) {
     if (table_[i].key == key) return &table_[i];
@@ -88,39 +88,38 @@ ConfigFile::KeyChains::Chain& ConfigFile::KeyChains::Add(Key key) {
   return table_[i];
 }
 
-std::int64_t ConfigFile::KeyChains::First(Key key, const ConfigFile& file) {
-  Chain* chain = Find(key);
-  if (chain == nullptr) return 0;
-  while (chain->head != 0 && KeyOf(file.Record(chain->head)) != key) {
-    chain->head = next_[static_cast<std::size_t>(chain->head)];
-  }
-  return chain->head;
+std::int64_t ConfigFile::KeyChains::First(Key key) const {
+  const Chain* chain = Find(key);
+  return chain == nullptr ? 0 : chain->head;
 }
 
 void ConfigFile::KeyChains::Insert(Key key, std::int64_t r) {
   Chain& chain = Add(key);
-  auto next = [&](std::int64_t at) -> std::int64_t& { return next_[static_cast<std::size_t>(at)]; };
   if (chain.head == 0) {
-    chain.head = chain.tail = r;
-    next(r) = 0;
-  } else if (r > chain.tail) {
-    next(chain.tail) = r;
-    next(r) = 0;
-    chain.tail = r;
-  } else if (r < chain.head) {
-    next(r) = chain.head;
     chain.head = r;
   } else {
-    std::int64_t at = chain.head;
-    while (next(at) != 0 && next(at) < r) at = next(at);
-    next(r) = next(at);
-    next(at) = r;
+    Next(chain.tail) = r;
   }
+  chain.tail = r;
+  Next(r) = 0;
 }
 
-void ConfigFile::KeyChains::RemoveFirst(Key key, std::int64_t r) {
+void ConfigFile::KeyChains::Remove(Key key, std::int64_t r) {
   Chain* chain = Find(key);
-  if (chain != nullptr && chain->head == r) chain->head = next_[static_cast<std::size_t>(r)];
+  if (chain == nullptr || chain->head == 0) return;
+  if (chain->head == r) {
+    chain->head = Next(r);
+    if (chain->tail == r) chain->tail = 0;
+    return;
+  }
+  // Further back in the chain only when several records carry the key.
+  for (std::int64_t at = chain->head; Next(at) != 0; at = Next(at)) {
+    if (Next(at) == r) {
+      Next(at) = Next(r);
+      if (chain->tail == r) chain->tail = at;
+      return;
+    }
+  }
 }
 
 // ---- ConfigFile
@@ -203,7 +202,7 @@ void ConfigFile::BuildIndex() {
 std::int64_t ConfigFile::FindKey(const char* key) {
   // Records in use begin with "(", as every LocationKey does; a key that does not (a damaged
   // LocationLine) can only match free records, which the index does not hold: they are searched.
-  if (key[0] == '(') return chains_.First(KeyOf(key), *this);
+  if (key[0] == '(') return chains_.First(KeyOf(key));
   for (std::int64_t r = kFirstPlanetRecord; r <= Last(); ++r) {
     if (std::memcmp(Record(r), key, kKeyLength) == 0) return r;
   }
@@ -290,7 +289,7 @@ void ConfigFile::Store(std::int64_t r, const char* bytes) {
   const Key newKey = KeyOf(record);
   const bool isUsed = record[0] == '(';
   if (newKey == oldKey) return;
-  if (wasUsed) chains_.RemoveFirst(oldKey, r);
+  if (wasUsed) chains_.Remove(oldKey, r);
   if (isUsed) {
     chains_.Insert(newKey, r);
   } else if (wasUsed) {

@@ -62,13 +62,13 @@ class ConfigFile final : public PermanentItems {
   class KeyChains {
    public:
     void Reset(std::size_t records);
-    // The first record of the chain that still carries the key; records that no longer do are
-    // dropped from its front on the way.
-    std::int64_t First(Key key, const ConfigFile& file);
-    // Puts record r into the key's chain at its place in record order.
+    // The first record that carries the key; 0 when none does.
+    std::int64_t First(Key key) const;
+    // Puts record r at the end of the key's chain: r is above every record of it. (The index is
+    // built upwards, and later a record only takes a key that no record carries.)
     void Insert(Key key, std::int64_t r);
-    // Takes record r, the first of its chain, out of it.
-    void RemoveFirst(Key key, std::int64_t r);
+    // Takes record r out of the key's chain.
+    void Remove(Key key, std::int64_t r);
     void Grow(std::int64_t records) { next_.resize(static_cast<std::size_t>(records) + 1, 0); }
 
    private:
@@ -80,8 +80,12 @@ class ConfigFile final : public PermanentItems {
     std::size_t Home(Key key) const {
       return (key * 0x9E3779B97F4A7C15ull) >> 32 & (table_.size() - 1);
     }
-    Chain* Find(Key key);
+    const Chain* Find(Key key) const;
+    Chain* Find(Key key) {
+      return const_cast<Chain*>(static_cast<const KeyChains*>(this)->Find(key));
+    }
     Chain& Add(Key key);
+    std::int64_t& Next(std::int64_t r) { return next_[static_cast<std::size_t>(r)]; }
     std::vector<Chain> table_;  // open addressing; kNoKey marks an empty place
     std::size_t used_ = 0;
     std::vector<std::int64_t> next_;  // per record: the next record of its chain, or 0
@@ -114,7 +118,7 @@ class ConfigFile final : public PermanentItems {
   std::int64_t length_ = 0;  // bytes in the file, as it will be after Flush
   std::vector<char> image_;  // records 1 to Last(), zero bytes past length_
   KeyChains chains_;
-  std::vector<std::int64_t> free_;  // free records, a min-heap; entries no longer free linger
+  std::vector<std::int64_t> free_;  // free records, a min-heap; entries taken since linger
   std::vector<std::uint8_t> dirty_;
   std::int64_t firstDirty_ = 0;
   std::int64_t lastDirty_ = 0;
