@@ -1,0 +1,101 @@
+#include "quick/allocate_planet.h"
+
+#include <charconv>
+
+#include "report/number.h"
+#include "report/report_line.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kArmyCost = 2;
+constexpr int kArmy = ToInt(UnitCode::Army);
+
+// Report columns are at most four characters wide, so every figure fits an int.
+int Whole(std::string_view columns) {
+  return static_cast<int>(WholeNumberOf(columns));
+}
+
+// A planet without a starbase spends at most its planet figure, one less when its location figure
+// differs. A figure of 0 (blank) gives no cap rather than a division by zero.
+int CappedBudget(const PlanetFigures& planet) {
+  const int budget = planet.credits;
+  const int figure = planet.planetFigure;
+  if (figure == 0 || budget / figure < 1 || planet.starbase) return budget;
+  return planet.locationFigure == figure ? figure : figure - 1;
+}
+
+void AppendNumber(std::string& out, int value) {
+  char digits[12];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end);
+}
+
+}  // namespace
+
+PlanetFigures QuickBuildFigures(std::string_view planetLine, std::string_view locationLine,
+                                std::string_view creditsLine, std::string_view suLine) {
+  PlanetFigures planet;
+  planet.credits = static_cast<int>(AvailableCreditsNumber(creditsLine));
+  planet.planetFigure = Whole(PlanetFigure(planetLine, PlanetFigureSpan::OrdersFile));
+  planet.locationFigure = Whole(LocationFigure(locationLine));
+  planet.starbase = StarbaseMarker(suLine, StarbaseRule::QuickBuild);
+  planet.armies = static_cast<int>(ArmyCount(suLine));
+  return planet;
+}
+
+QuickOrder AllocatePlanet(const PlanetFigures& planet, const QuickBuildOptions& options) {
+  const int budget = CappedBudget(planet);
+  const int cost = options.cost;
+  const int maxArmies = options.maxArmies;
+  QuickOrder order{.unit = ToInt(options.unit)};
+
+  order.quantity = cost > 0 ? budget / cost : 0;
+  if (order.quantity < 1) {
+    // The chosen unit is not affordable: with extra armies wanted the credits buy armies instead.
+    if (!options.extraArmies) return {};
+    order.quantity = budget / kArmyCost;
+    if (order.quantity < 1) return {};
+    order.unit = kArmy;
+  }
+
+  if (order.unit == kArmy) {
+    if (planet.armies + order.quantity >= maxArmies) {
+      order.quantity = maxArmies - planet.armies;
+      if (order.quantity < 1) return {};
+      order.leftover = budget - kArmyCost * order.quantity > 2;
+    }
+  } else if (options.extraArmies) {
+    int extra = budget % cost / kArmyCost;
+    if (extra >= 1) {
+      if (planet.armies + extra >= maxArmies) {
+        extra = maxArmies - planet.armies;
+        order.leftover = budget - (cost * order.quantity + kArmyCost * extra) > 1;
+      }
+      order.armyPair = extra >= 1;
+      if (order.armyPair) order.extraArmies = extra;
+    }
+  } else {
+    order.leftover = budget - cost * order.quantity > 1;
+  }
+  order.ordered = true;
+  return order;
+}
+
+void AppendOrderEntry(std::string& out, std::string_view orderLocation, const QuickOrder& order) {
+  if (!order.ordered) return;
+  out += "B ";
+  out += orderLocation;
+  out += " I ";
+  AppendNumber(out, order.unit);
+  out += ' ';
+  AppendNumber(out, order.quantity);
+  if (order.armyPair) {
+    out += " 9 ";
+    AppendNumber(out, order.extraArmies);
+  }
+  if (order.leftover) out += " 0";
+  out += "\rQ\r";
+}
+
+}  // namespace quorvane

@@ -1,0 +1,52 @@
+// What a quick build orders for one planet: as many units of the chosen type as its credits buy
+// (a planet without a starbase spends at most its planet figure), armies from what is left up to
+// the maximum per planet, and a mark when credits stay unspent.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "quick/quick_build_options.h"
+
+namespace quorvane {
+
+// The figures of a planet block the allocation reads, each the whole number of its columns (0 when
+// blank).
+struct PlanetFigures {
+  int credits = 0;         // AvailableCredits of the CreditsLine: the budget
+  int planetFigure = 0;    // PlanetLine columns 64-66
+  int locationFigure = 0;  // LocationLine columns 64-66
+  bool starbase = false;   // "starbase" from column 63 of the SuLine
+  int armies = 0;          // ArmyCount of the SuLine
+  friend bool operator==(const PlanetFigures&, const PlanetFigures&) = default;
+};
+
+// Reads the figures from the four records of a planet block the allocation uses: the PlanetLine
+// (the record before the LocationLine), the LocationLine, the CreditsLine (two records after it,
+// taken as such unchecked) and the SuLine (three records after it). A record missing past the
+// end of the report is passed as an empty line.
+PlanetFigures QuickBuildFigures(std::string_view planetLine, std::string_view locationLine,
+                                std::string_view creditsLine, std::string_view suLine);
+
+// A planet's order: `quantity` units of `unit`, then `extraArmies` armies when `armyPair` is set,
+// then the leftover mark when `leftover` is set. `ordered` is false when the planet gets nothing.
+struct QuickOrder {
+  bool ordered = false;
+  int unit = 0;
+  int quantity = 0;
+  bool armyPair = false;
+  int extraArmies = 0;
+  bool leftover = false;
+  friend bool operator==(const QuickOrder&, const QuickOrder&) = default;
+};
+
+// Integer arithmetic throughout, divisions truncated toward zero. A planet figure of 0 (blank
+// columns) puts no cap on the budget.
+QuickOrder AllocatePlanet(const PlanetFigures& planet, const QuickBuildOptions& options);
+
+// Appends the planet's order entry in the build orders form, without the final CR LF: "B ",
+// the location, " I", " unit quantity", " 9 armies" for the army pair, " 0" for the leftover
+// mark, then CR "Q" CR. Nothing for a planet without an order.
+void AppendOrderEntry(std::string& out, std::string_view orderLocation, const QuickOrder& order);
+
+}  // namespace quorvane
