@@ -9,6 +9,7 @@
 #include "platform/file_slots.h"
 #include "platform/launch.h"
 #include "platform/terminal.h"
+#include "quick/quick_build_flow.h"
 #include "shell/app.h"
 #include "shell/main_menu.h"
 #include "shell/report_prompts.h"
@@ -19,7 +20,7 @@ namespace {
 // The flows behind main-menu choices 1 to 3, in the one place where every layer is at hand.
 quorvane::MenuFlows ProgramFlows() {
   quorvane::MenuFlows flows;
-  flows.quickBuild = quorvane::AskQuickBuildReport;
+  flows.quickBuild = quorvane::RunQuickBuild;
   flows.manualBuild = quorvane::AskManualBuildReport;
   flows.commission = quorvane::SetUpCommission;
   return flows;

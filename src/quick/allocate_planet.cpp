@@ -2,19 +2,11 @@
 
 #include <charconv>
 
-#include "report/number.h"
-#include "report/report_line.h"
-
 namespace quorvane {
 namespace {
 
 constexpr int kArmyCost = 2;
 constexpr int kArmy = ToInt(UnitCode::Army);
-
-// Report columns are at most four characters wide, so every figure fits an int.
-int Whole(std::string_view columns) {
-  return static_cast<int>(WholeNumberOf(columns));
-}
 
 // A planet without a starbase spends at most its planet figure, one less when its location figure
 // differs. A figure of 0 (blank) gives no cap rather than a division by zero.
@@ -32,17 +24,6 @@ void AppendNumber(std::string& out, int value) {
 }
 
 }  // namespace
-
-PlanetFigures QuickBuildFigures(std::string_view planetLine, std::string_view locationLine,
-                                std::string_view creditsLine, std::string_view suLine) {
-  PlanetFigures planet;
-  planet.credits = static_cast<int>(AvailableCreditsNumber(creditsLine));
-  planet.planetFigure = Whole(PlanetFigure(planetLine, PlanetFigureSpan::OrdersFile));
-  planet.locationFigure = Whole(LocationFigure(locationLine));
-  planet.starbase = StarbaseMarker(suLine, StarbaseRule::QuickBuild);
-  planet.armies = static_cast<int>(ArmyCount(suLine));
-  return planet;
-}
 
 QuickOrder AllocatePlanet(const PlanetFigures& planet, const QuickBuildOptions& options) {
   const int budget = CappedBudget(planet);

@@ -11,7 +11,8 @@
 namespace quorvane {
 
 // The figures of a planet block the allocation reads, each the whole number of its columns (0 when
-// blank).
+// blank): from the PlanetLine, the LocationLine, the CreditsLine two records after it and the
+// SuLine three records after it.
 struct PlanetFigures {
   int credits = 0;         // AvailableCredits of the CreditsLine: the budget
   int planetFigure = 0;    // PlanetLine columns 64-66
@@ -20,13 +21,6 @@ struct PlanetFigures {
   int armies = 0;          // ArmyCount of the SuLine
   friend bool operator==(const PlanetFigures&, const PlanetFigures&) = default;
 };
-
-// Reads the figures from the four records of a planet block the allocation uses: the PlanetLine
-// (the record before the LocationLine), the LocationLine, the CreditsLine (two records after it,
-// taken as such unchecked) and the SuLine (three records after it). A record missing past the
-// end of the report is passed as an empty line.
-PlanetFigures QuickBuildFigures(std::string_view planetLine, std::string_view locationLine,
-                                std::string_view creditsLine, std::string_view suLine);
 
 // A planet's order: `quantity` units of `unit`, then `extraArmies` armies when `armyPair` is set,
 // then the leftover mark when `leftover` is set. `ordered` is false when the planet gets nothing.

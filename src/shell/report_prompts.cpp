@@ -10,9 +10,6 @@ void AskReportAndReturn(App& app, const FilePrompt& prompt) {
   CloseAllFiles(app);
 }
 
-void AskQuickBuildReport(App& app) {
-  AskReportAndReturn(app, kQuickBuildReportPrompt);
-}
 void AskManualBuildReport(App& app) {
   AskReportAndReturn(app, kManualBuildReportPrompt);
 }

@@ -11,7 +11,6 @@ namespace quorvane {
 // Asks for the report with the length test; closes what an accepted report left open.
 void AskReportAndReturn(App& app, const FilePrompt& prompt);
 
-void AskQuickBuildReport(App& app);   // choice 1, " Planet File "
 void AskManualBuildReport(App& app);  // choice 2, " Planet Orders "
 
 }  // namespace quorvane

@@ -8,12 +8,9 @@
 #include <string>
 
 #include "build/unit_catalogue.h"
-#include "support/report_builder.h"
 
 namespace quorvane {
 namespace {
-
-using test::ReportText;
 
 constexpr bool kYes = true;
 constexpr bool kNo = false;
@@ -140,39 +137,6 @@ const AllocationCase kEdgeCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(EdgeCases, Allocation, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(QuickBuildFigures, ReadTheColumnsOfTheFourRecords) {
-  const std::string planetLine = ReportText({{1, "Planet Name: A"}, {64, "1204"}});
-  const std::string locationLine = ReportText({{1, "Location:"}, {21, "(12,34)"}, {64, " 50"}});
-  const std::string creditsLine = ReportText({{49, "Avail. Credits:"}, {64, " 200"}});
-  const std::string suLine =
-      ReportText({{1, "Surface Forces:"}, {17, "  45"}, {22, "armies"}, {70, "starbase"}});
-  EXPECT_EQ(QuickBuildFigures(planetLine, locationLine, creditsLine, suLine),
-            (PlanetFigures{.credits = 200,
-                           .planetFigure = 120,  // columns 64-66 only
-                           .locationFigure = 50,
-                           .starbase = true,
-                           .armies = 45}));
-}
-
-TEST(QuickBuildFigures, StarbaseFromColumn63ArmiesWithAnAInColumn22) {
-  const struct {
-    std::string suLine;
-    bool starbase;
-    int armies;
-  } cases[] = {
-      {ReportText({{17, "  45"}, {22, "armies"}, {63, "starbase"}}), true, 45},
-      {ReportText({{17, "  45"}, {22, "armies"}, {62, "starbase"}}), false, 45},
-      {ReportText({{17, "  45"}, {22, "Armies"}, {63, "star"}}), false, 0},
-      {ReportText({{17, "  45"}, {23, "armies"}}), false, 0},
-      {"", false, 0},  // past the end of the report
-  };
-  for (const auto& c : cases) {
-    const PlanetFigures planet = QuickBuildFigures("", "", "", c.suLine);
-    EXPECT_EQ(planet.starbase, c.starbase) << c.suLine;
-    EXPECT_EQ(planet.armies, c.armies) << c.suLine;
-  }
-}
 
 }  // namespace
 }  // namespace quorvane

@@ -1,5 +1,5 @@
-// Main-menu choices 1 and 2 ask for the planet report with their own prompts and come back to the
-// menu, whether the report was accepted or the user backed out.
+// Main-menu choice 2 asks for the planet report with its own prompt and comes back to the menu,
+// whether the report was accepted or the user backed out.
 
 #include "shell/report_prompts.h"
 
@@ -28,7 +28,7 @@ using test::ScriptedKeyboard;
 using test::TempDir;
 using test::WriteFileBytes;
 
-TEST(ReportPrompts, EachChoiceAsksForTheReportAndReturnsToTheMenu) {
+TEST(ReportPrompts, ManualBuildAsksForTheReportAndReturnsToTheMenu) {
   TempDir dir;
   MemoryConsole console;
   RecordingKeyboard kb{console};
@@ -38,19 +38,19 @@ TEST(ReportPrompts, EachChoiceAsksForTheReportAndReturnsToTheMenu) {
   const std::string report = std::string(87, 'x') + "\r\n";
   WriteFileBytes(dir / "Planets", report);
 
-  for (const auto& k : {kEnter, kEsc,           // 1: Esc at the prompt
-                        kDown, kEnter, kEnter,  // 2: the default report accepted
+  for (const auto& k : {kDown, kEnter, kEsc,    // Esc at the prompt
+                        kDown, kEnter, kEnter,  // the default report accepted
                         kEsc})
     kb.keys.press(k);
   StartUp(app);
-  (void)RunMainMenu(app, MenuFlows{AskQuickBuildReport, AskManualBuildReport, {}});
-  ASSERT_EQ(kb.seen.size(), 6u);
+  (void)RunMainMenu(app, MenuFlows{{}, AskManualBuildReport, {}});
+  ASSERT_EQ(kb.seen.size(), 7u);
 
-  ExpectScreen(kb.seen[1], 10, 23, {"╔═ Planet File ═"});
-  ExpectScreen(kb.seen[1], 12, 24, {"  Enter File Name:  "});
-  ExpectScreen(kb.seen[4], 10, 23, {"╔═ Planet Orders ═"});
+  ExpectScreen(kb.seen[2], 10, 23, {"╔═ Planet Orders ═"});
+  ExpectScreen(kb.seen[2], 12, 24, {"  Enter File Name:  "});
+  ExpectScreen(kb.seen[5], 10, 23, {"╔═ Planet Orders ═"});
   // Back on the menu after each: the dialog is gone and item 1 is lit.
-  for (std::size_t i : {2u, 5u}) {
+  for (std::size_t i : {3u, 6u}) {
     SCOPED_TRACE(i);
     ExpectScreen(kb.seen[i], 11, 18, {"╔═ Main Menu ═", "║  1. Quick Build"});
     EXPECT_EQ(kb.seen[i].cells, kb.seen[0].cells);

@@ -1,0 +1,61 @@
+// The quick-build walk on generated reports, against a plain sequential read of the same file:
+// once into /dev/null, which leaves the walk itself, and once into a real orders file.
+// QUORVANE_BENCH_MILLION=1 adds a report of 1,000,000 planets (about 1 GB).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/file_slots.h"
+#include "quick/quick_build_orders.h"
+#include "report/planet_report.h"
+#include "support/bench_reports.h"
+
+namespace {
+
+using namespace quorvane;
+using bench::BM_PlainRead;
+using bench::Reports;
+
+// Battleship, the credits left over on armies, at most 100 armies a planet.
+QuickBuildOptions Battleships() {
+  return OptionsForMenuPosition(3);
+}
+
+void Walk(benchmark::State& state, const std::string& ordersName) {
+  const std::string name = Reports().name(static_cast<int>(state.range(0)));
+  std::int64_t entries = 0;
+  for (auto _ : state) {
+    FileSlots files(Reports().folder());
+    files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength, RecordAccess::kRead);
+    if (!files.openOutputFile(2, ordersName)) state.SkipWithError("cannot open the orders file");
+    PlanetReport report(files);
+    const QuickBuildResult result = WriteQuickBuildOrders(report, files, 2, Battleships());
+    if (!result.written) state.SkipWithError("writing the orders failed");
+    entries = result.entries;
+    files.closeAll();
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["entries"] = static_cast<double>(entries);
+}
+
+void BM_QuickBuildWalk(benchmark::State& state) {
+  Walk(state, "/dev/null");
+}
+void BM_QuickBuildToFile(benchmark::State& state) {
+  Walk(state, "build");
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000);
+  if (std::getenv("QUORVANE_BENCH_MILLION") != nullptr) b->Arg(1000000);
+  b->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_PlainRead)->Apply(Sizes);
+BENCHMARK(BM_QuickBuildWalk)->Apply(Sizes);
+BENCHMARK(BM_QuickBuildToFile)->Apply(Sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,331 @@
+// Main-menu choice 1 on the in-memory console: the questions and their windows, every way out
+// with Esc, and the orders file each set of answers leads to.
+
+#include "quick/quick_build_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "shell/file_dialogs.h"
+#include "shell/main_menu.h"
+#include "support/bytes.h"
+#include "support/devices.h"
+#include "support/memory_console.h"
+#include "support/recording_keyboard.h"
+#include "support/report_builder.h"
+#include "support/screen_assertions.h"
+#include "support/temp_dir.h"
+#include "window/vwsq.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ExpectAttributes;
+using test::ExpectFileBytes;
+using test::ExpectScreen;
+using test::MemoryConsole;
+using test::RecordingKeyboard;
+using test::TempDir;
+using test::WriteFileBytes;
+
+// Keeps the screen as it stood when the bell rang, and how many frames had been shown by then.
+class BellConsole : public MemoryConsole {
+ public:
+  void bell() override {
+    MemoryConsole::bell();
+    atBell = frame();
+    presentsAtBell = presents();
+  }
+  Frame atBell;
+  int presentsAtBell = 0;
+};
+
+// Counts the frames shown by the time each key was read.
+class CountingKeyboard : public RecordingKeyboard {
+ public:
+  explicit CountingKeyboard(const MemoryConsole& console)
+      : RecordingKeyboard(console), console_(console) {}
+  std::string readKey() override {
+    presentsAtKey = console_.presents();
+    return RecordingKeyboard::readKey();
+  }
+  int presentsAtKey = 0;  // at the last key read
+
+ private:
+  const MemoryConsole& console_;
+};
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string Entries(std::initializer_list<const char*> lines) {
+  std::string bytes;
+  for (const char* line : lines) bytes += std::string(line) + "\rQ\r\r\n";
+  return bytes;
+}
+
+// Three planets: A can buy two battleships and has credits over, B cannot afford one, C is capped
+// to its planet figure.
+std::string ThreePlanets() {
+  test::ReportBuilder report;
+  report.header();
+  report.planet("A").at(1, 2).planetFigure(120).locationFigure(50).credits(100).armies(10);
+  report.planet("B").at(3, 4).planetFigure(120).locationFigure(50).credits(30).armies(10);
+  report.planet("C").at(5, 6).planetFigure(120).locationFigure(120).credits(200).armies(10);
+  return report.bytes();
+}
+
+// Both file questions answered with their defaults.
+const std::vector<std::string> kDefaultFiles = {kEnter, kEnter};
+const std::vector<std::string> kBattleship = {kDown, kDown, kEnter};
+const std::vector<std::string> kArmy = {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kEnter};
+
+class QuickBuild : public ::testing::Test {
+ protected:
+  QuickBuild() {
+    int err = 0;
+    InitScreen(screen, 25, 80, err);
+    UseReport(ThreePlanets());
+  }
+
+  void UseReport(const std::string& bytes) {
+    report = bytes;
+    WriteFileBytes(dir / "Planets", report);
+  }
+
+  void Press(const std::vector<std::string>& keys) {
+    for (const auto& k : keys) kb.keys.press(k);
+  }
+  void Run() { RunQuickBuild(app); }
+
+  // Every run ends with every file closed, no window of its own left and the report unchanged.
+  void ExpectAllClosed() {
+    ExpectFilesClosed();
+    WindowHandle top = -1;
+    screen.GetTopWindow(top);
+    EXPECT_EQ(top, 0);
+  }
+  void ExpectFilesClosed() {
+    for (int slot = 1; slot < FileSlots::kSlotCount; ++slot) EXPECT_FALSE(files.isOpen(slot));
+    ExpectFileBytes(dir / "Planets", report);
+  }
+
+  TempDir dir;
+  std::string report;
+  BellConsole console;
+  CountingKeyboard kb{console};
+  Screen screen{console};
+  FileSlots files{dir.path()};
+  App app{screen, kb, files};
+};
+
+TEST_F(QuickBuild, TheQuestionWindowsAndTheOrders) {
+  Press(kDefaultFiles);
+  Press(kBattleship);
+  Press({"y", "2", "0", kEnter});
+  Run();
+  ASSERT_EQ(kb.seen.size(), 9u);
+
+  // The unit menu, its first line lit.
+  const Frame& unit = kb.seen.at(2);
+  const std::string blank(34, ' ');
+  ExpectScreen(unit, 10, 23,
+               {"╔═╡Selection ════════════ Credits╞═╗", "║   Destroyer  ...........    5    ║",
+                "║   Cruiser    ...........   15    ║", "║   Battleship ...........   45    ║",
+                "║   Scout      ...........   15    ║", "║   Transport  ...........    5    ║",
+                "║   ETAC       ...........   20    ║", "║   Starbase   ...........   50    ║",
+                "║   Army       ...........    2    ║", "║   Battery    ...........   20    ║",
+                "╚" + Repeat("═", 34) + "╝"});
+  // Border and title black on light grey, the lit line white on red, the others black on light
+  // grey, the shadow dark grey on black.
+  ExpectAttributes(unit, 10, 23, {"07 07 07"});
+  ExpectAttributes(unit, 11, 23, {"07 F4 F4 F4"});
+  ExpectAttributes(unit, 12, 24, {"07"});
+  ExpectAttributes(unit, 21, 25, {"80"});
+  ExpectAttributes(kb.seen.at(4), 13, 24, {"F4"});  // two lines down
+
+  // The extra-armies question over it, the cursor after the question.
+  const Frame& extra = kb.seen.at(5);
+  ExpectScreen(extra, 13, 33,
+               {"╔" + Repeat("═", 31) + "╗", "║ Build Armies With Any Extra   ║",
+                "║ Points? (Y)es / (N)o :        ║", "║                               ║",
+                "║ Default is (Y)ES              ║", "╚" + Repeat("═", 31) + "╝"});
+  ExpectAttributes(extra, 14, 33, {"47 07 E7"});  // border red, questions yellow
+  ExpectAttributes(extra, 17, 35, {"A7"});        // the default line light green
+  ExpectAttributes(extra, 19, 34, {"80"});
+  EXPECT_EQ(kb.cursors.at(5).row + 1, 15);
+  EXPECT_EQ(kb.cursors.at(5).col + 1, 58);
+
+  // The maximum question in its place; the extra-armies window is gone.
+  const Frame& max = kb.seen.at(6);
+  ExpectScreen(max, 13, 24, {"   Battleship ...........   45    "});
+  ExpectScreen(max, 14, 28,
+               {"╔" + Repeat("═", 43) + "╗", "║ Maximum Number of Armies per planet:      ║",
+                "║                                           ║",
+                "║ Default is 100                            ║", "╚" + Repeat("═", 43) + "╝"});
+  ExpectAttributes(max, 15, 28, {"47 07 E7"});
+  ExpectAttributes(max, 17, 30, {"A7"});
+  ExpectAttributes(max, 19, 29, {"80"});
+  EXPECT_EQ(kb.cursors.at(6).row + 1, 15);
+  EXPECT_EQ(kb.cursors.at(6).col + 1, 67);
+  ExpectScreen(kb.seen.at(8), 15, 67, {"20"});
+  ExpectAttributes(kb.seen.at(8), 15, 67, {"B7 B7"});  // the answer light cyan
+
+  // The run draws nothing: the only frame after the last key is the field's own, and the bell
+  // rings over the questions as they stood.
+  EXPECT_EQ(console.presentsAtBell, kb.presentsAtKey + 1);
+  ExpectScreen(console.atBell, 15, 28, {"║ Maximum Number of Armies per planet: 20"});
+
+  ExpectFileBytes(dir / "build",
+                  Entries({"B 1 2 I 3 2 9 5", "B 3 4 I 9 10 0", "B 5 6 I 3 2 9 10 0"}));
+  EXPECT_EQ(console.bells(), 1);
+  ExpectAllClosed();
+}
+
+// The extra-armies keys: Enter, y and Y mean armies (and the maximum is asked: Enter for 100);
+// n and N mean none, and the maximum is not asked. Other keys do nothing.
+struct ExtraArmiesCase {
+  const char* name;
+  std::string key;
+  bool armies;
+};
+
+class ExtraArmiesKeys : public QuickBuild, public ::testing::WithParamInterface<ExtraArmiesCase> {};
+
+TEST_P(ExtraArmiesKeys, DecideTheArmies) {
+  Press(kDefaultFiles);
+  Press(kBattleship);
+  Press({"x", kDel, kF1, GetParam().key});
+  if (GetParam().armies) Press({kEnter});
+  Run();
+  EXPECT_EQ(kb.keys.remaining(), 0u);
+  ExpectFileBytes(dir / "build", GetParam().armies ? Entries({"B 1 2 I 3 2 9 5", "B 3 4 I 9 15",
+                                                              "B 5 6 I 3 2 9 15"})
+                                                   : Entries({"B 1 2 I 3 2 0", "B 5 6 I 3 2 0"}));
+  EXPECT_EQ(console.bells(), 1);
+  ExpectAllClosed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExtraArmiesKeys,
+                         ::testing::Values(ExtraArmiesCase{"Enter", kEnter, true},
+                                           ExtraArmiesCase{"y", "y", true},
+                                           ExtraArmiesCase{"Y", "Y", true},
+                                           ExtraArmiesCase{"n", "n", false},
+                                           ExtraArmiesCase{"N", "N", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuickBuild, ArmySkipsTheExtraArmiesQuestion) {
+  Press(kDefaultFiles);
+  Press(kArmy);
+  Press({"1", "5", kEnter});
+  Run();
+  ASSERT_EQ(kb.seen.size(), 13u);
+  const Frame& max = kb.seen.at(10);
+  ExpectScreen(max, 13, 24, {"   Battleship ...........   45    "});
+  ExpectScreen(max, 14, 28, {"╔═══"});
+  ExpectFileBytes(dir / "build", Entries({"B 1 2 I 9 5 0", "B 3 4 I 9 5 0", "B 5 6 I 9 5 0"}));
+  EXPECT_EQ(console.bells(), 1);
+  ExpectAllClosed();
+}
+
+// Esc at any question ends the run without the bell; the orders file stays, emptied.
+struct EscCase {
+  const char* name;
+  std::vector<std::string> keys;
+  const char* asked;  // on screen when Esc is pressed
+};
+
+bool Shows(const Frame& frame, const std::string& text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (test::FrameText(frame, row, 1, 80).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class EscapeFrom : public QuickBuild, public ::testing::WithParamInterface<EscCase> {};
+
+TEST_P(EscapeFrom, LeavesAnEmptyOrdersFileAndNoBell) {
+  WriteFileBytes(dir / "build", "last turn's orders\r\n");
+  Press(kDefaultFiles);
+  Press(GetParam().keys);
+  Run();
+  EXPECT_EQ(kb.keys.remaining(), 0u);
+  EXPECT_TRUE(Shows(kb.seen.back(), GetParam().asked));
+  ExpectFileBytes(dir / "build", "");
+  EXPECT_TRUE(fs::exists(dir / "build"));
+  EXPECT_EQ(console.bells(), 0);
+  ExpectAllClosed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, EscapeFrom,
+    ::testing::Values(EscCase{"UnitMenu", {kDown, kEsc}, "Selection"},
+                      EscCase{"ExtraArmies", {kEnter, "x", kEsc}, "Points? (Y)es / (N)o :"},
+                      EscCase{"MaxArmies", {kEnter, kEnter, "5", kEsc}, "Armies per planet: 5"},
+                      EscCase{"MaxArmiesAfterArmy",
+                              {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kEnter, "9", kEsc},
+                              "Armies per planet: 9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuickBuild, EscAtTheOrdersQuestionClosesTheReport) {
+  Press({kEnter, kEsc});
+  Run();
+  EXPECT_FALSE(fs::exists(dir / "build"));
+  EXPECT_EQ(kb.seen.size(), 2u);
+  EXPECT_EQ(console.bells(), 0);
+  ExpectAllClosed();
+}
+
+TEST_F(QuickBuild, NoPlanetToBuildOnGivesAnEmptyFileAndTheBell) {
+  test::ReportBuilder poor;
+  poor.header();
+  poor.planet("A").credits(49);
+  poor.planet("B").credits(0);
+  UseReport(poor.bytes());
+  Press(kDefaultFiles);
+  Press({kDown, kDown, kDown, kDown, kDown, kDown, kEnter, "n"});  // Starbase: 50 each
+  Run();
+  ExpectFileBytes(dir / "build", "");
+  EXPECT_EQ(console.bells(), 1);
+  ExpectAllClosed();
+}
+
+TEST_F(QuickBuild, AFailedWriteIsReportedNotCelebrated) {
+  QV_SKIP_WITHOUT_DEV_FULL();
+  kb.keys.press(kEnter).type(test::kDevFull);
+  Press({kEnter});
+  Press(kBattleship);
+  Press({kEnter, kEnter, kEnter});  // extra armies, maximum, then any key for the message
+
+  Run();
+  const Frame& message = kb.seen.back();
+  ExpectScreen(message, 7, 35, {"║  Output File Could Not Be Written! ║"});
+  ExpectScreen(message, 15, 28, {"║ Maximum Number of Armies per planet:"});
+  EXPECT_EQ(console.bells(), 1);  // the message's own
+  ExpectAllClosed();
+}
+
+TEST_F(QuickBuild, FromTheMainMenuAndBack) {
+  StartUp(app);
+  Press({kEnter});  // choice 1
+  Press(kDefaultFiles);
+  Press({kEsc, kEsc});  // the unit menu, then the main menu
+  (void)RunMainMenu(app, MenuFlows{RunQuickBuild, {}, {}});
+  ASSERT_EQ(kb.seen.size(), 5u);
+  // The main menu's window makes way for the unit menu, and comes back as it was.
+  ExpectScreen(kb.seen.at(3), 11, 18, {"     ║   Destroyer"});
+  EXPECT_EQ(kb.seen.at(4).cells, kb.seen.at(0).cells);
+  EXPECT_EQ(console.bells(), 0);
+  ExpectFilesClosed();
+}
+
+}  // namespace
+}  // namespace quorvane
