@@ -1,5 +1,7 @@
 #include "commission/commission_flow.h"
 
+#include <utility>
+
 #include "platform/keyboard.h"
 #include "report/planet_report.h"
 #include "shell/file_dialogs.h"
@@ -50,17 +52,11 @@ WindowHandle OpenProcessingWindow(App& app, const std::string& destinationName) 
 }  // namespace
 
 std::optional<CommissionSetUp> AskCommissionSetUp(App& app) {
-  const FileDialogResult source = AskReportFile(app, kCommissionSourcePrompt);
-  if (source.key == kEsc) return std::nullopt;
-  app.screen.CloseWindow(source.window);
-
-  const FileDialogResult destination = AskOutputFile(app, kCommissionDestinationPrompt);
-  if (destination.key == kEsc) {
-    CloseAllFiles(app);
-    return std::nullopt;
-  }
+  std::optional<std::string> destination =
+      AskReportAndOutputFiles(app, kCommissionSourcePrompt, kCommissionDestinationPrompt);
+  if (!destination) return std::nullopt;
   CommissionSetUp setUp;
-  setUp.destinationName = destination.name;
+  setUp.destinationName = std::move(*destination);
 
   setUp.modeDialog = OpenQuestionWindow(app, kModeQuestion);
   std::string answer;

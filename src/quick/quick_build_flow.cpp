@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "platform/keyboard.h"
 #include "quick/quick_build_orders.h"
@@ -131,16 +132,11 @@ void CloseQuestions(App& app, const QuickBuildSetUp& setUp) {
 }  // namespace
 
 std::optional<QuickBuildSetUp> AskQuickBuildSetUp(App& app) {
-  const FileDialogResult report = AskReportFile(app, kQuickBuildReportPrompt);
-  if (report.key == kEsc) return std::nullopt;
-  app.screen.CloseWindow(report.window);
-  const FileDialogResult orders = AskOutputFile(app, kQuickBuildOrdersPrompt);
-  if (orders.key == kEsc) {
-    CloseAllFiles(app);
-    return std::nullopt;
-  }
+  std::optional<std::string> orders =
+      AskReportAndOutputFiles(app, kQuickBuildReportPrompt, kQuickBuildOrdersPrompt);
+  if (!orders) return std::nullopt;
   QuickBuildSetUp setUp;
-  setUp.ordersName = orders.name;
+  setUp.ordersName = std::move(*orders);
   if (AskUnit(app, setUp) && AskExtraArmies(app, setUp) && AskMaxArmies(app, setUp)) return setUp;
 
   // The orders file stays on disk, emptied by its dialog.

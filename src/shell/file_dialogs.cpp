@@ -145,6 +145,19 @@ FileDialogResult AskOutputFile(App& app, const FilePrompt& prompt) {
   }
 }
 
+std::optional<std::string> AskReportAndOutputFiles(App& app, const FilePrompt& report,
+                                                   const FilePrompt& output) {
+  const FileDialogResult source = AskReportFile(app, report);
+  if (source.key == kEsc) return std::nullopt;
+  app.screen.CloseWindow(source.window);
+  const FileDialogResult destination = AskOutputFile(app, output);
+  if (destination.key == kEsc) {
+    CloseAllFiles(app);
+    return std::nullopt;
+  }
+  return destination.name;
+}
+
 void ReportMissingBox(App& app) {
   MessageBox(app, kReportMissingBox, 3, kNotAvailable);
   CloseAllFiles(app);

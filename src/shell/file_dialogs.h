@@ -3,6 +3,7 @@
 // name that cannot be used is answered with a message window and the question again.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -112,6 +113,12 @@ FileDialogResult AskReportFile(App& app, const FilePrompt& prompt);
 // opened, or that names a file already open in another slot (the report being read), gets
 // OutputFailedBox and the question again. Always closes its window; returns Enter or Esc.
 FileDialogResult AskOutputFile(App& app, const FilePrompt& prompt);
+
+// The two questions of a flow that writes a file from the report: the report (its window closed
+// once accepted), then the output file. Returns the output file's name; nothing when the user
+// backed out of either question, with every file closed.
+std::optional<std::string> AskReportAndOutputFiles(App& app, const FilePrompt& report,
+                                                   const FilePrompt& output);
 
 // The message windows; each beeps and waits for any key.
 void ReportMissingBox(App& app);  // also closes every file

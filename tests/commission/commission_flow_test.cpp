@@ -23,30 +23,15 @@ namespace quorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::BellConsole;
 using test::ExpectAttributes;
 using test::ExpectFileBytes;
 using test::ExpectScreen;
 using test::MemoryConsole;
 using test::RecordingKeyboard;
+using test::Repeat;
 using test::TempDir;
 using test::WriteFileBytes;
-
-// Keeps the screen as it stood when the bell rang: the processing window is shown then, and
-// nothing waits for a key while it is up.
-class BellConsole : public MemoryConsole {
- public:
-  void bell() override {
-    MemoryConsole::bell();
-    atBell = frame();
-  }
-  Frame atBell;
-};
-
-std::string Repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
 
 class Commissioning : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "support/bytes.h"
 #include "support/devices.h"
 #include "support/memory_console.h"
+#include "support/quick_build_example.h"
 #include "support/recording_keyboard.h"
 #include "support/report_builder.h"
 #include "support/screen_assertions.h"
@@ -25,25 +26,16 @@ namespace quorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::BellConsole;
 using test::ExpectAttributes;
 using test::ExpectFileBytes;
 using test::ExpectScreen;
 using test::MemoryConsole;
+using test::OrderEntries;
 using test::RecordingKeyboard;
+using test::Repeat;
 using test::TempDir;
 using test::WriteFileBytes;
-
-// Keeps the screen as it stood when the bell rang, and how many frames had been shown by then.
-class BellConsole : public MemoryConsole {
- public:
-  void bell() override {
-    MemoryConsole::bell();
-    atBell = frame();
-    presentsAtBell = presents();
-  }
-  Frame atBell;
-  int presentsAtBell = 0;
-};
 
 // Counts the frames shown by the time each key was read.
 class CountingKeyboard : public RecordingKeyboard {
@@ -59,18 +51,6 @@ class CountingKeyboard : public RecordingKeyboard {
  private:
   const MemoryConsole& console_;
 };
-
-std::string Repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
-std::string Entries(std::initializer_list<const char*> lines) {
-  std::string bytes;
-  for (const char* line : lines) bytes += std::string(line) + "\rQ\r\r\n";
-  return bytes;
-}
 
 // Three planets: A can buy two battleships and has credits over, B cannot afford one, C is capped
 // to its planet figure.
@@ -185,7 +165,7 @@ TEST_F(QuickBuild, TheQuestionWindowsAndTheOrders) {
   ExpectScreen(console.atBell, 15, 28, {"║ Maximum Number of Armies per planet: 20"});
 
   ExpectFileBytes(dir / "build",
-                  Entries({"B 1 2 I 3 2 9 5", "B 3 4 I 9 10 0", "B 5 6 I 3 2 9 10 0"}));
+                  OrderEntries({"B 1 2 I 3 2 9 5", "B 3 4 I 9 10 0", "B 5 6 I 3 2 9 10 0"}));
   EXPECT_EQ(console.bells(), 1);
   ExpectAllClosed();
 }
@@ -207,9 +187,10 @@ TEST_P(ExtraArmiesKeys, DecideTheArmies) {
   if (GetParam().armies) Press({kEnter});
   Run();
   EXPECT_EQ(kb.keys.remaining(), 0u);
-  ExpectFileBytes(dir / "build", GetParam().armies ? Entries({"B 1 2 I 3 2 9 5", "B 3 4 I 9 15",
-                                                              "B 5 6 I 3 2 9 15"})
-                                                   : Entries({"B 1 2 I 3 2 0", "B 5 6 I 3 2 0"}));
+  ExpectFileBytes(dir / "build",
+                  GetParam().armies
+                      ? OrderEntries({"B 1 2 I 3 2 9 5", "B 3 4 I 9 15", "B 5 6 I 3 2 9 15"})
+                      : OrderEntries({"B 1 2 I 3 2 0", "B 5 6 I 3 2 0"}));
   EXPECT_EQ(console.bells(), 1);
   ExpectAllClosed();
 }
@@ -231,7 +212,7 @@ TEST_F(QuickBuild, ArmySkipsTheExtraArmiesQuestion) {
   const Frame& max = kb.seen.at(10);
   ExpectScreen(max, 13, 24, {"   Battleship ...........   45    "});
   ExpectScreen(max, 14, 28, {"╔═══"});
-  ExpectFileBytes(dir / "build", Entries({"B 1 2 I 9 5 0", "B 3 4 I 9 5 0", "B 5 6 I 9 5 0"}));
+  ExpectFileBytes(dir / "build", OrderEntries({"B 1 2 I 9 5 0", "B 3 4 I 9 5 0", "B 5 6 I 9 5 0"}));
   EXPECT_EQ(console.bells(), 1);
   ExpectAllClosed();
 }

@@ -18,6 +18,7 @@
 namespace quorvane {
 namespace {
 
+using test::OrderEntries;
 using test::ReportBuilder;
 using test::ReportText;
 
@@ -50,12 +51,6 @@ QuickBuildOptions Options(int menuPosition, bool extraArmies, int maxArmies) {
 constexpr int kBattleshipPosition = 3;
 constexpr int kArmyPosition = 8;
 
-std::string Entries(std::initializer_list<const char*> lines) {
-  std::string bytes;
-  for (const char* line : lines) bytes += std::string(line) + "\rQ\r\r\n";
-  return bytes;
-}
-
 TEST_F(QuickBuildWalk, SampleReport) {
   const char* source = std::getenv("QUORVANE_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
@@ -69,13 +64,13 @@ TEST_F(QuickBuildWalk, SampleReport) {
 
   test::ExpectBytes(
       Orders(sample, Options(kBattleshipPosition, false, 0)),
-      Entries({"B 12 34 I 3 2 0", "B 47 3 I 3 1 0", "B 9 81 I 3 6 0", "B 88 12 I 3 3 0",
-               "B 21 9 I 3 1 0", "B 54 40 I 3 4", "B 99 2 I 3 1"}));
+      OrderEntries({"B 12 34 I 3 2 0", "B 47 3 I 3 1 0", "B 9 81 I 3 6 0", "B 88 12 I 3 3 0",
+                    "B 21 9 I 3 1 0", "B 54 40 I 3 4", "B 99 2 I 3 1"}));
 
   test::ExpectBytes(
       Orders(sample, Options(kArmyPosition, true, 100)),
-      Entries({"B 12 34 I 9 48", "B 5 7 I 9 19", "B 47 3 I 9 31", "B 66 66 I 9 15",
-               "B 88 12 I 9 40 0", "B 21 9 I 9 29", "B 54 40 I 9 70 0", "B 99 2 I 9 22"}));
+      OrderEntries({"B 12 34 I 9 48", "B 5 7 I 9 19", "B 47 3 I 9 31", "B 66 66 I 9 15",
+                    "B 88 12 I 9 40 0", "B 21 9 I 9 29", "B 54 40 I 9 70 0", "B 99 2 I 9 22"}));
 }
 
 TEST_F(QuickBuildWalk, OnlyTheWordStarbaseFromColumn63LiftsTheCap) {
@@ -87,7 +82,7 @@ TEST_F(QuickBuildWalk, OnlyTheWordStarbaseFromColumn63LiftsTheCap) {
   report.planet("C").at(5, 6).planetFigure(100).locationFigure(100).credits(200).starbaseText(
       63, "star");
   test::ExpectBytes(Orders(report.bytes(), Options(kBattleshipPosition, false, 0)),
-                    Entries({"B 1 2 I 3 4 0", "B 3 4 I 3 2 0", "B 5 6 I 3 2 0"}));
+                    OrderEntries({"B 1 2 I 3 4 0", "B 3 4 I 3 2 0", "B 5 6 I 3 2 0"}));
 }
 
 TEST_F(QuickBuildWalk, ArmiesCountOnlyWithAnAInColumn22) {
@@ -108,7 +103,7 @@ TEST_F(QuickBuildWalk, ArmiesCountOnlyWithAnAInColumn22) {
   }
   // Army at most 10 armies a planet: 8 there already leave room for 2.
   test::ExpectBytes(Orders(bytes, Options(kArmyPosition, true, 10)),
-                    Entries({"B 1 1 I 9 2 0", "B 2 2 I 9 10", "B 3 3 I 9 10"}));
+                    OrderEntries({"B 1 1 I 9 2 0", "B 2 2 I 9 10", "B 3 3 I 9 10"}));
 }
 
 TEST_F(QuickBuildWalk, FiguresComeFromTheRecordsAroundTheLocationLine) {
@@ -128,7 +123,7 @@ TEST_F(QuickBuildWalk, FiguresComeFromTheRecordsAroundTheLocationLine) {
   std::string bytes;
   for (const auto& line : lines) bytes += line + "\r\n";
   test::ExpectBytes(Orders(bytes, Options(kBattleshipPosition, false, 0)),
-                    Entries({"B 7 7 I 3 2 0", "B 8 8 I 3 2 0"}));
+                    OrderEntries({"B 7 7 I 3 2 0", "B 8 8 I 3 2 0"}));
 }
 
 TEST_F(QuickBuildWalk, AReportEndingAfterTheCreditsLineStillGetsItsOrder) {
@@ -137,7 +132,7 @@ TEST_F(QuickBuildWalk, AReportEndingAfterTheCreditsLineStillGetsItsOrder) {
                             ReportText({{1, "Population:"}}) + "\r\n" +
                             ReportText({{49, "Avail. Credits:"}, {64, "  90"}}) + "\r\n";
   test::ExpectBytes(Orders(bytes, Options(kBattleshipPosition, true, 100)),
-                    Entries({"B 4 5 I 3 2"}));
+                    OrderEntries({"B 4 5 I 3 2"}));
 }
 
 TEST_F(QuickBuildWalk, PlanetsWithoutCreditsGiveAnEmptyFile) {

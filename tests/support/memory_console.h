@@ -39,4 +39,17 @@ class MemoryConsole : public Console {
   int bells_ = 0;
 };
 
+// A MemoryConsole that also keeps the screen as it stood when the bell last rang, and how many
+// frames had been shown by then: what a run that ends with the bell left on screen.
+class BellConsole : public MemoryConsole {
+ public:
+  void bell() override {
+    MemoryConsole::bell();
+    atBell = frame();
+    presentsAtBell = presents();
+  }
+  Frame atBell;
+  int presentsAtBell = 0;
+};
+
 }  // namespace quorvane::test

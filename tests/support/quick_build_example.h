@@ -4,9 +4,13 @@
 // and one planet without credits.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace quorvane::test {
+
+// The bytes of order entries written one after the other: each OrderLine, CR "Q" CR, CR LF.
+std::string OrderEntries(std::initializer_list<const char*> orderLines);
 
 // The exact build orders file.
 std::string SampleReportBattleshipOrders();

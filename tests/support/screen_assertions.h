@@ -39,6 +39,9 @@ std::string FrameAttributes(const Frame& frame, int row, int col, int width);
 std::string Cp437ToUtf8(std::string_view bytes);
 std::string Utf8ToCp437(std::string_view utf8);
 
+// The text `times` over, for the border lines of expected screens: Repeat("═", 36).
+std::string Repeat(std::string_view text, int times);
+
 ::testing::AssertionResult ScreenMatches(const Frame& frame, int row, int col,
                                          const std::vector<std::string>& lines);
 ::testing::AssertionResult AttributesMatch(const Frame& frame, int row, int col,
