@@ -30,8 +30,9 @@ void Walk(benchmark::State& state, const std::string& ordersName) {
     files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength, RecordAccess::kRead);
     if (!files.openOutputFile(2, ordersName)) state.SkipWithError("cannot open the orders file");
     PlanetReport report(files);
-    const QuickBuildResult result = WriteQuickBuildOrders(report, files, 2, Battleships());
-    if (!result.written) state.SkipWithError("writing the orders failed");
+    OrdersFile orders(files, 2, ordersName);
+    const OrdersFileResult result = WriteQuickBuildOrders(report, orders, Battleships());
+    if (result.error) state.SkipWithError("writing the orders failed");
     entries = result.entries;
     files.closeAll();
   }

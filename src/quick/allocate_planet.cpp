@@ -1,6 +1,8 @@
 #include "quick/allocate_planet.h"
 
-#include <charconv>
+#include <cstdint>
+
+#include "build/order_entry.h"
 
 namespace quorvane {
 namespace {
@@ -15,12 +17,6 @@ int CappedBudget(const PlanetFigures& planet) {
   const int figure = planet.planetFigure;
   if (figure == 0 || budget / figure < 1 || planet.starbase) return budget;
   return planet.locationFigure == figure ? figure : figure - 1;
-}
-
-void AppendNumber(std::string& out, int value) {
-  char digits[12];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, end);
 }
 
 }  // namespace
@@ -63,20 +59,15 @@ QuickOrder AllocatePlanet(const PlanetFigures& planet, const QuickBuildOptions& 
   return order;
 }
 
-void AppendOrderEntry(std::string& out, std::string_view orderLocation, const QuickOrder& order) {
-  if (!order.ordered) return;
-  out += "B ";
-  out += orderLocation;
-  out += " I ";
-  AppendNumber(out, order.unit);
-  out += ' ';
-  AppendNumber(out, order.quantity);
-  if (order.armyPair) {
-    out += " 9 ";
-    AppendNumber(out, order.extraArmies);
-  }
-  if (order.leftover) out += " 0";
-  out += "\rQ\r";
+bool ComposeQuickEntry(const QuickOrder& order, std::string_view orderLocation,
+                       std::string& entry) {
+  entry.clear();
+  if (!order.ordered) return false;
+  BeginOrderLine(entry, orderLocation);
+  AppendItemPair(entry, order.unit, std::int64_t{order.quantity});
+  if (order.armyPair) AppendItemPair(entry, kArmy, std::int64_t{order.extraArmies});
+  EndOrderEntry(entry, order.leftover);
+  return true;
 }
 
 }  // namespace quorvane

@@ -38,9 +38,9 @@ struct QuickOrder {
 // columns) puts no cap on the budget.
 QuickOrder AllocatePlanet(const PlanetFigures& planet, const QuickBuildOptions& options);
 
-// Appends the planet's order entry in the build orders form, without the final CR LF: "B ",
-// the location, " I", " unit quantity", " 9 armies" for the army pair, " 0" for the leftover
-// mark, then CR "Q" CR. Nothing for a planet without an order.
-void AppendOrderEntry(std::string& out, std::string_view orderLocation, const QuickOrder& order);
+// ComposeQuickEntry: the planet's entry, composed into `entry` in the build orders form: the
+// order's item pair, the army pair " 9 armies" when there is one, and the LeftoverMark when set.
+// False (and `entry` empty) when the planet gets no order.
+bool ComposeQuickEntry(const QuickOrder& order, std::string_view orderLocation, std::string& entry);
 
 }  // namespace quorvane

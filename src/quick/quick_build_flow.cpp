@@ -147,9 +147,8 @@ std::optional<QuickBuildSetUp> AskQuickBuildSetUp(App& app) {
 
 void RunQuickBuildOrders(App& app, const QuickBuildSetUp& setUp) {
   PlanetReport report(app.files, kReportSlot);
-  const QuickBuildResult result =
-      WriteQuickBuildOrders(report, app.files, kOutputSlot, setUp.options);
-  if (result.written) {
+  OrdersFile orders(app.files, kOutputSlot, setUp.ordersName);
+  if (!WriteQuickBuildOrders(report, orders, setUp.options).error) {
     Beep(app);
   } else {
     WriteFailedBox(app);  // beeps too

@@ -26,8 +26,8 @@ QuickBuildOptions Options(UnitCode unit, bool extraArmies, int maxArmies = 100) 
 }
 
 std::string EntryOf(const QuickOrder& order) {
-  std::string entry;
-  AppendOrderEntry(entry, "12 34", order);
+  std::string entry = "left from the planet before";
+  EXPECT_EQ(ComposeQuickEntry(order, "12 34", entry), order.ordered);
   return entry;
 }
 

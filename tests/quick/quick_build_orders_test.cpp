@@ -31,15 +31,16 @@ class QuickBuildWalk : public ::testing::Test {
     EXPECT_TRUE(files.openRecordFile(1, "Planets", kReportRecordLength, RecordAccess::kRead));
     EXPECT_TRUE(files.openOutputFile(2, "build"));
     PlanetReport report(files);
-    result = WriteQuickBuildOrders(report, files, 2, options);
-    EXPECT_TRUE(result.written);
+    OrdersFile orders(files, 2, "build");
+    result = WriteQuickBuildOrders(report, orders, options);
+    EXPECT_FALSE(result.error) << result.error.code.message();
     files.closeAll();
     EXPECT_EQ(test::ReadFileBytes(dir / "Planets"), reportBytes);  // only read
     return test::ReadFileBytes(dir / "build");
   }
 
   test::TempDir dir;
-  QuickBuildResult result;
+  OrdersFileResult result;
 };
 
 QuickBuildOptions Options(int menuPosition, bool extraArmies, int maxArmies) {
@@ -127,12 +128,28 @@ TEST_F(QuickBuildWalk, FiguresComeFromTheRecordsAroundTheLocationLine) {
 }
 
 TEST_F(QuickBuildWalk, AReportEndingAfterTheCreditsLineStillGetsItsOrder) {
-  const std::string bytes = ReportText({{1, "Planet Name: A"}, {64, "100"}}) + "\r\n" +
-                            ReportText({{1, "Location:"}, {21, "(4,5)"}, {64, "100"}}) + "\r\n" +
-                            ReportText({{1, "Population:"}}) + "\r\n" +
-                            ReportText({{49, "Avail. Credits:"}, {64, "  90"}}) + "\r\n";
+  ReportBuilder report;
+  report.planet("A").at(1, 1).credits(45);
+  std::string bytes = report.bytes();
+  for (const std::string& line :
+       {ReportText({{1, "Planet Name: B"}, {64, "100"}}),
+        ReportText({{1, "Location:"}, {21, "(4,5)"}, {64, "100"}}),
+        ReportText({{1, "Population:"}}), ReportText({{49, "Avail. Credits:"}, {64, "  90"}})}) {
+    bytes += line + "\r\n";
+  }
   test::ExpectBytes(Orders(bytes, Options(kBattleshipPosition, true, 100)),
-                    OrderEntries({"B 4 5 I 3 2"}));
+                    OrderEntries({"B 1 1 I 3 1", "B 4 5 I 3 2"}));
+}
+
+TEST_F(QuickBuildWalk, ASingleEntryLosesItsLocation) {
+  ReportBuilder report;
+  report.header();
+  report.planet("A").at(12, 34).credits(0);
+  report.planet("B").at(5, 7).planetFigure(120).locationFigure(50).credits(100).armies(10);
+  report.planet("C").at(9, 9).credits(1);
+  test::ExpectBytes(Orders(report.bytes(), Options(kBattleshipPosition, true, 100)),
+                    "B I 3 2 9 5\rQ\r\r\n");
+  EXPECT_TRUE(result.compacted);
 }
 
 TEST_F(QuickBuildWalk, PlanetsWithoutCreditsGiveAnEmptyFile) {
@@ -142,6 +159,7 @@ TEST_F(QuickBuildWalk, PlanetsWithoutCreditsGiveAnEmptyFile) {
   report.planet("B").credits(1);
   EXPECT_EQ(Orders(report.bytes(), Options(kBattleshipPosition, true, 100)), "");
   EXPECT_EQ(result.entries, 0);
+  EXPECT_FALSE(result.compacted);
 }
 
 }  // namespace
