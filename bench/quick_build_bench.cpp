@@ -1,6 +1,6 @@
 // The quick-build walk on generated reports, against a plain sequential read of the same file:
 // once into /dev/null, which leaves the walk itself, and once into a real orders file.
-// QUORVANE_BENCH_MILLION=1 adds a report of 1,000,000 planets (about 1 GB).
+// QUORVANE_BENCH_LARGE=1 adds a report of 1,000,000 planets (about 1 GB).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -49,7 +49,7 @@ void BM_QuickBuildToFile(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10000)->Arg(100000);
-  if (std::getenv("QUORVANE_BENCH_MILLION") != nullptr) b->Arg(1000000);
+  if (std::getenv("QUORVANE_BENCH_LARGE") != nullptr) b->Arg(1000000);
   b->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 }
 
