@@ -8,23 +8,23 @@
 #include "quick/quick_build_orders.h"
 #include "report/planet_report.h"
 #include "shell/file_dialogs.h"
+#include "window/window_look.h"
 #include "window/winput.h"
 #include "window/wmenupu.h"
 
 namespace quorvane {
+namespace {
 
-const WindowLook kQuickUnitWindow{.top = 11,
-                                  .left = 24,
-                                  .bottom = 19,
-                                  .right = 57,
-                                  .text = {kBlack, kLightGrey},
-                                  .border = {kBlack, kLightGrey},
-                                  // 181, "Selection ", TitleFill12, " Credits", 198
-                                  .title =
-                                      "\xB5"
-                                      "Selection " +
-                                      std::string(12, '\xCD') + " Credits\xC6",
-                                  .titleColours = {kBlack, kLightGrey}};
+const WindowLook kQuickUnitWindow{
+    .top = 11,
+    .left = 24,
+    .bottom = 19,
+    .right = 57,
+    .text = {kBlack, kLightGrey},
+    .border = {kBlack, kLightGrey},
+    // 181, "Selection ", TitleFill12, " Credits", 198
+    .title = "\xB5Selection " + std::string(12, '\xCD') + " Credits\xC6",
+    .titleColours = {kBlack, kLightGrey}};
 const WindowLook kExtraArmiesWindow{.top = 14,
                                     .left = 34,
                                     .bottom = 17,
@@ -37,8 +37,6 @@ const WindowLook kMaxArmiesWindow{.top = 15,
                                   .right = 71,
                                   .text = {kBlack, kLightGrey},
                                   .border = {kRed, kLightGrey}};
-
-namespace {
 
 // A text written into a question window.
 struct PlacedText {

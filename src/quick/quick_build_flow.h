@@ -8,14 +8,8 @@
 
 #include "quick/quick_build_options.h"
 #include "shell/app.h"
-#include "window/window_look.h"
 
 namespace quorvane {
-
-// The windows of the quick build's questions.
-extern const WindowLook kQuickUnitWindow;
-extern const WindowLook kExtraArmiesWindow;
-extern const WindowLook kMaxArmiesWindow;
 
 // What the questions hand to the run: the report is open in slot 1, the orders file in slot 2,
 // and the unit window and the last question's window are still on screen.
