@@ -21,7 +21,7 @@ struct App {
   FileSlots& files;
 
   // Lists created empty at start-up and filled by the flows that use them.
-  std::array<std::string, 12> PurchaseTable;       // purchases of a planet; quick build unit menu
+  std::array<std::string, 12> PurchaseTable;       // purchases of a planet
   std::array<std::string, 10> UnitCatalogueLines;  // the unit lines of the purchase screens
   std::array<std::string, 5> MainMenuItems;        // filled at start-up
   std::array<std::string, 8> HelpLines;            // filled each time the help window opens
