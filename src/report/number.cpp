@@ -84,7 +84,12 @@ double NumberOf(std::string_view text) {
   double value = 0.0;
   const auto [end, error] = std::from_chars(digits, digits + n, value, std::chars_format::fixed);
   (void)end;
-  if (error == std::errc::result_out_of_range) value = std::numeric_limits<double>::max();
+  if (error == std::errc::result_out_of_range) {
+    // Beyond the range of a double: a number with a whole part is held at the largest double;
+    // one without is smaller than the smallest and reads 0.
+    const bool hasWholePart = scanned.whole.find_first_not_of("0 \t\n") != std::string_view::npos;
+    value = hasWholePart ? std::numeric_limits<double>::max() : 0.0;
+  }
   return scanned.negative ? -value : value;
 }
 

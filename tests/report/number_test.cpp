@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace quorvane {
 namespace {
@@ -42,6 +43,16 @@ TEST(NumberOf, HugeDigitRunsAreHeldAtTheLimit) {
   EXPECT_EQ(WholeNumberOf("99999999999999999999999"), std::numeric_limits<std::int64_t>::max());
   EXPECT_EQ(WholeNumberOf("-99999999999999999999999"), -std::numeric_limits<std::int64_t>::max());
   EXPECT_EQ(WholeNumberOf("9223372036854775807.5"), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(NumberOf, ValuesBeyondTheRangeOfADoubleAreHeldAtItsEnds) {
+  const std::string tooLarge = "1" + std::string(400, '0');
+  const std::string tooSmall = "0." + std::string(400, '0') + "1";
+  EXPECT_EQ(NumberOf(tooLarge), std::numeric_limits<double>::max());
+  EXPECT_EQ(NumberOf("-" + tooLarge), -std::numeric_limits<double>::max());
+  EXPECT_EQ(NumberOf(tooSmall), 0.0);
+  EXPECT_EQ(NumberOf("-" + tooSmall), 0.0);
+  EXPECT_EQ(NumberOf("0 0" + tooSmall.substr(1)), 0.0);  // blanks among the zeros
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
