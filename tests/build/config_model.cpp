@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
+#include "build/manual_orders.h"
+#include "build/order_entry.h"
 #include "report/number.h"
+#include "report/report_line.h"
 
 namespace quorvane::test {
 
@@ -76,6 +81,52 @@ void ConfigModel::ReleasePlanetRecord(std::string_view locationKey,
     }
     if (last) return;
   }
+}
+
+std::string CompactedOrders(const std::string& orders) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    if (orders[i] != '\r' && orders[i] != '\n') {
+      lines.back() += orders[i];
+      continue;
+    }
+    if (orders[i] == '\r' && i + 1 < orders.size() && orders[i + 1] == '\n') ++i;
+    lines.emplace_back();
+  }
+  int count = 0;
+  std::string last;
+  for (const std::string& line : lines) {
+    if (line.starts_with("B")) {
+      ++count;
+      last = line;
+    }
+  }
+  if (count != 1) return orders;
+  return "B " + last.substr(last.find('I', 5)) + "\rQ\r\r\n";
+}
+
+ReferenceOrders ReferenceManualOrders(PlanetReport& planets, std::string config) {
+  ConfigModel model(std::move(config));
+  model.Open();
+  std::string orders, entry;
+  for (std::int64_t n = 1;; ++n) {
+    const std::string line(planets.ReadLine(n));
+    if (planets.AtEnd()) break;
+    if (KindOf(line) != ReportLineKind::LocationLine) continue;
+    const std::string location(
+        ConvertCoordinates(Coordinates(line, CoordinatesSpan::OrdersFile)).text());
+    const std::string key(LocationKey(line));
+    const std::string figure =
+        n > 1 ? std::string(PlanetFigure(planets.ReadLine(n - 1), PlanetFigureSpan::OrdersFile))
+              : "   ";
+    const std::string third(ThirdLineFigure(planets.ReadLine(n + 1)));
+    const std::optional<std::int64_t> purchaseLine = FindPurchaseLine(planets, n - 1);
+    const std::string purchase(purchaseLine ? planets.ReadLine(*purchaseLine) : "");
+    if (ComposeManualEntry(purchase, {location, key, figure, third}, model, entry)) {
+      orders += entry + "\r\n";
+    }
+  }
+  return {CompactedOrders(orders), model.bytes()};
 }
 
 }  // namespace quorvane::test

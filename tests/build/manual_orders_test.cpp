@@ -209,64 +209,14 @@ TEST(ManualOrders, ASecondRunGivesTheSameRecordInTheSamePlace) {
 
 // ---- the one pass against the record-by-record writer
 
-// The orders and taldrex.cfg as the writer has always made them: for every LocationLine the
-// PurchaseLine is looked for with FindPurchaseLine from the record before it, every item searches
-// taldrex.cfg from record 3, and a file of exactly one "B" line, read line by line, is rewritten
-// in the short form.
-struct Reference {
-  std::string orders;
-  std::string config;
-};
-
-std::string Compacted(const std::string& orders) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < orders.size(); ++i) {
-    if (orders[i] != '\r' && orders[i] != '\n') {
-      lines.back() += orders[i];
-      continue;
-    }
-    if (orders[i] == '\r' && i + 1 < orders.size() && orders[i + 1] == '\n') ++i;
-    lines.emplace_back();
-  }
-  int count = 0;
-  std::string last;
-  for (const std::string& line : lines) {
-    if (line.starts_with("B")) {
-      ++count;
-      last = line;
-    }
-  }
-  if (count != 1) return orders;
-  return "B " + last.substr(last.find('I', 5)) + "\rQ\r\r\n";
-}
-
-Reference ReferenceRun(const std::string& report, const std::string& config) {
+// The orders and taldrex.cfg as the record-by-record writer makes them from these files.
+test::ReferenceOrders ReferenceRun(const std::string& report, const std::string& config) {
   test::TempDir dir;
   test::WriteFileBytes(dir / "Planets", report);
   FileSlots files(dir.path());
   EXPECT_TRUE(files.openRecordFile(1, "Planets", kReportRecordLength, RecordAccess::kReadWrite));
   PlanetReport planets(files);
-  test::ConfigModel model(config);
-  model.Open();
-  std::string orders, entry;
-  for (std::int64_t n = 1;; ++n) {
-    const std::string line(planets.ReadLine(n));
-    if (planets.AtEnd()) break;
-    if (KindOf(line) != ReportLineKind::LocationLine) continue;
-    const std::string location(
-        ConvertCoordinates(Coordinates(line, CoordinatesSpan::OrdersFile)).text());
-    const std::string key(LocationKey(line));
-    const std::string figure =
-        n > 1 ? std::string(PlanetFigure(planets.ReadLine(n - 1), PlanetFigureSpan::OrdersFile))
-              : "   ";
-    const std::string third(ThirdLineFigure(planets.ReadLine(n + 1)));
-    const std::optional<std::int64_t> purchaseLine = FindPurchaseLine(planets, n - 1);
-    const std::string purchase(purchaseLine ? planets.ReadLine(*purchaseLine) : "");
-    if (ComposeManualEntry(purchase, {location, key, figure, third}, model, entry)) {
-      orders += entry + "\r\n";
-    }
-  }
-  return {Compacted(orders), model.bytes()};
+  return test::ReferenceManualOrders(planets, config);
 }
 
 // Reports of every shape: generated turns, and blocks in odd places.
@@ -304,7 +254,7 @@ TEST(ManualOrders, OnePassWritesWhatTheRecordByRecordWriterWrites) {
       // Twice: the second run starts from the configuration the first one left.
       for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(name + ", run " + std::to_string(run));
-        const Reference expected = ReferenceRun(report, before);
+        const test::ReferenceOrders expected = ReferenceRun(report, before);
         const Written written = Write(report, before);
         ASSERT_TRUE(written.config);
         ASSERT_TRUE(test::BytesMatch(written.orders, expected.orders));
