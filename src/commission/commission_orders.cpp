@@ -1,58 +1,74 @@
 #include "commission/commission_orders.h"
 
-#include <string>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
-#include "report/number.h"
 #include "report/report_line.h"
 
 namespace quorvane {
 namespace {
 
 constexpr std::size_t kLongLineLength = 23;
+constexpr std::size_t kShortStarbaseLength = 24;
 constexpr std::int64_t kLongLineBytes = kLongLineLength + 2;  // with CR LF
 
-// The coordinate texts of order lines: a blank before a value of 0 or more, a minus sign before a
-// negative one.
-std::string CoordinateText(std::int64_t value) {
-  return value < 0 ? DecimalText(value) : " " + DecimalText(value);
-}
+// The text of one order line, put together in place: pieces are appended up to the line's
+// length (a longer text loses its last characters), blanks fill the rest, CR LF follows.
+template <std::size_t kLength>
+class FittedLine {
+ public:
+  FittedLine& operator<<(std::string_view piece) {
+    const std::size_t take = std::min(piece.size(), kLength - size_);
+    std::copy_n(piece.data(), take, bytes_.data() + size_);
+    size_ += take;
+    return *this;
+  }
+  // A blank before a coordinate of 0 or more, a minus sign before a negative one.
+  FittedLine& operator<<(std::int64_t coordinate) {
+    char digits[24];
+    char* first = digits;
+    if (coordinate >= 0) *first++ = ' ';
+    const auto [last, error] = std::to_chars(first, std::end(digits), coordinate);
+    (void)error;
+    return *this << std::string_view(digits, static_cast<std::size_t>(last - digits));
+  }
+  // The line with its blanks and CR LF.
+  std::string_view Finish() {
+    std::fill(bytes_.data() + size_, bytes_.data() + kLength, ' ');
+    bytes_[kLength] = '\r';
+    bytes_[kLength + 1] = '\n';
+    return {bytes_.data(), bytes_.size()};
+  }
+
+ private:
+  std::array<char, kLength + 2> bytes_{};
+  std::size_t size_ = 0;
+};
 
 bool TakesSingleShipLines(UnitCode unit) {
   return unit == UnitCode::Scout || unit == UnitCode::Etac;
 }
 
-char DigitOf(UnitCode unit) {
-  return static_cast<char>('0' + ToInt(unit));
-}
-
-// The pieces after the location: " f d " then "1 " for a single ship, the CR-separated blanks and
-// " q ". The text itself holds CR characters, as the game reads them as key strokes.
-std::string FleetTail(char digit, bool singleShip) {
-  std::string tail = " f ";
-  tail += digit;
-  tail += ' ';
-  tail += singleShip ? "1 \r \r \r q \r" : "\r \r \r \r q \r";
-  return tail;
-}
-
+// The pieces after the location: " f ", the unit's digit and a blank, then "1 " for a single
+// ship, the CR-separated blanks and " q ". The text itself holds CR characters, as the game reads
+// them as key strokes.
+constexpr std::string_view kFleetTail = "\r \r \r \r q \r";
+constexpr std::string_view kSingleShipTail = "1 \r \r \r q \r";
 constexpr std::string_view kStarbaseTail = " b \r \r q \r";
 
-// Blanks fill a shorter text; a longer one loses its last characters.
-std::string Fitted(std::string text, std::size_t length) {
-  text.resize(length, ' ');
-  return text;
-}
-
-std::string LongLine(const std::string& location, char digit, bool singleShip) {
-  const std::string tail = digit == '7' ? std::string(kStarbaseTail) : FleetTail(digit, singleShip);
-  return Fitted("c" + location + tail, kLongLineLength);
-}
-
-// Digits 4 and 6 always take the short SingleShipLine; the short StarbaseLine is 24 characters.
-std::string ShortLine(char digit) {
-  if (digit == '7') return Fitted("c" + std::string(kStarbaseTail), 24);
-  return Fitted("c" + FleetTail(digit, digit == '4' || digit == '6'), kLongLineLength);
+template <std::size_t kLength>
+void AppendTail(FittedLine<kLength>& line, UnitCode unit, bool singleShip) {
+  if (unit == UnitCode::Starbase) {
+    line << kStarbaseTail;
+    return;
+  }
+  const char unitDigit[] = {' ', 'f', ' ', static_cast<char>('0' + ToInt(unit)), ' '};
+  line << std::string_view(unitDigit, sizeof unitDigit)
+       << (singleShip ? kSingleShipTail : kFleetTail);
 }
 
 class CommissionWalk {
@@ -73,42 +89,44 @@ class CommissionWalk {
   }
 
  private:
-  // Entered with record_ at the PlanetLine; leaves record_ at the last record read.
+  // Entered with record_ at the PlanetLine; leaves record_ at the last record read. Every record
+  // is read once: the LocationLine is where the search for the BuLine starts, and the BuLine is
+  // the first of the ship lines.
   void ProcessPlanet() {
     ReportLine line = report_.ReadLine(++record_);
     if (report_.AtEnd()) return;  // the report ends after the PlanetLine
     const CoordinatePair xy = ParseCoordinates(Coordinates(line, CoordinatesSpan::Commission));
-    const std::string location = CoordinateText(xy.x) + CoordinateText(xy.y);
+    location_ = {};
+    location_ << "c" << xy.x << xy.y;
 
     // The BuLine, looked for from the LocationLine on, past the planet's block if need be.
-    for (;;) {
-      line = report_.ReadLine(record_);
+    while (KindOf(line) != ReportLineKind::BuLine) {
+      line = report_.ReadLine(++record_);
       if (report_.AtEnd()) return;
-      if (KindOf(line) == ReportLineKind::BuLine) break;
-      ++record_;
     }
     if (ListsNoShips(line, columns_) || !ShipEntryOf(line, columns_)) return;
 
-    planetDigits_.clear();
+    planetUnits_.clear();
     for (;;) {
-      line = report_.ReadLine(record_);
-      if (report_.AtEnd() || KindOf(line) == ReportLineKind::ExLine) return;
+      if (KindOf(line) == ReportLineKind::ExLine) return;
       const std::optional<ShipEntry> entry = ShipEntryOf(line, columns_);
       if (!entry) return;  // a blank entry ends the planet, whatever follows
-      const char digit = DigitOf(entry->unit);
       if (TakesSingleShipLines(entry->unit) && entry->count >= 2) {
-        for (std::int64_t i = 0; ok_ && i < entry->count; ++i) Write(location, digit, true);
+        for (std::int64_t i = 0; ok_ && i < entry->count; ++i) Write(entry->unit, true);
       } else {
-        Write(location, digit, false);
+        Write(entry->unit, false);
       }
       if (!ok_) return;
-      ++record_;
+      line = report_.ReadLine(++record_);
+      if (report_.AtEnd()) return;
     }
   }
 
-  void Write(const std::string& location, char digit, bool singleShip) {
-    planetDigits_ += digit;
-    if (!files_.write(outSlot_, LongLine(location, digit, singleShip) + "\r\n")) {
+  void Write(UnitCode unit, bool singleShip) {
+    planetUnits_.push_back(unit);
+    FittedLine<kLongLineLength> line = location_;
+    AppendTail(line, unit, singleShip);
+    if (!files_.write(outSlot_, line.Finish())) {
       Fail();
       return;
     }
@@ -116,16 +134,27 @@ class CommissionWalk {
   }
 
   // The lines of the last planet that produced any are written again over themselves, without
-  // coordinates. Every long line is 25 bytes, so they start at (lines - n) * 25.
+  // coordinates. Every long line is 25 bytes, so they start at (lines - n) * 25. Scouts and
+  // ETACs always take the short SingleShipLine; the short StarbaseLine is 24 characters.
   void RewriteLastPlanet() {
-    const auto n = static_cast<std::int64_t>(planetDigits_.size());
+    const auto n = static_cast<std::int64_t>(planetUnits_.size());
     if (n == 0) return;
     if (!files_.seek(outSlot_, (result_.linesWritten - n) * kLongLineBytes)) {
       Fail();
       return;
     }
-    for (char digit : planetDigits_) {
-      if (!files_.write(outSlot_, ShortLine(digit) + "\r\n")) {
+    for (UnitCode unit : planetUnits_) {
+      bool written;
+      if (unit == UnitCode::Starbase) {
+        FittedLine<kShortStarbaseLength> line;
+        AppendTail(line << "c", unit, false);
+        written = files_.write(outSlot_, line.Finish());
+      } else {
+        FittedLine<kLongLineLength> line;
+        AppendTail(line << "c", unit, TakesSingleShipLines(unit));
+        written = files_.write(outSlot_, line.Finish());
+      }
+      if (!written) {
         Fail();
         return;
       }
@@ -143,7 +172,10 @@ class CommissionWalk {
   int outSlot_;
   ShipColumns columns_;
   std::int64_t record_ = 1;
-  std::string planetDigits_;
+  // "c" and the coordinates of the planet being processed.
+  FittedLine<kLongLineLength> location_;
+  // One unit per line written for the last planet that produced lines.
+  std::vector<UnitCode> planetUnits_;
   bool ok_ = true;
   CommissionResult result_;
 };

@@ -141,6 +141,12 @@ const CommissionCase kCases[] = {
        r.planet("Tail").at(1, 2).building(1, "de");
      },
      CommissionMode::Building, Lines({kFleet2, kFleet1, kShortFleet1})},
+    {"ACoordinateOf0KeepsItsBlank",
+     [](ReportBuilder& r) {
+       r.planet("A").at(0, 0).docked(1, "cr");
+       Closing(r);
+     },
+     CommissionMode::Docked, Lines({"c 0 0 f 2 \r \r \r \r q \r  ", kShortFleet1})},
     {"NoPlanetWithShipsGivesAnEmptyFile",
      [](ReportBuilder& r) {
        r.planet("A");
