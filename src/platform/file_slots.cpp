@@ -215,6 +215,7 @@ struct FileSlots::OpenFile {
   // at a record's start), blockBytes of them, then blanks to the end of a partial last record.
   // Its memory is never reallocated, so views handed out stay valid while the file is open.
   int recordLength = 0;
+  std::int64_t lastRecord = 0;  // kLastRecord / recordLength, worked out once
   bool atEnd = false;
   std::vector<char> block;
   std::int64_t blockStart = 0;
@@ -336,26 +337,52 @@ bool FileSlots::openRecordFile(int slot, std::string_view name, int recordLength
   if (fd < 0) return false;
   auto opened = std::make_unique<OpenFile>(Kind::kRecord, fd);
   opened->recordLength = recordLength;
+  opened->lastRecord = kLastRecord / recordLength;
   const auto length = static_cast<std::size_t>(recordLength);
   opened->block.resize(std::max<std::size_t>(kRecordBlock / length, 1) * length);
   slots_[slot] = std::move(opened);
   return true;
 }
 
-bool FileSlots::readRecord(int slot, std::int64_t n, std::string_view& record) {
+void FileSlots::noteHeldRecords(int slot) {
+  const OpenFile* f = file(slot);
+  HeldRecords& held = held_[slot];
+  held = {};
+  if (!f || f->kind != Kind::kRecord) return;
+  const std::int64_t length = f->recordLength;
+  held.data = f->block.data();
+  held.length = length;
+  held.first = f->blockStart / length + 1;
+  held.end = held.first + (static_cast<std::int64_t>(f->blockBytes) + length - 1) / length;
+}
+
+bool FileSlots::writeRecordBytes(int slot, OpenFile& f, std::int64_t at, std::string_view bytes) {
+  const bool written = PwriteAll(f.fd, bytes.data(), bytes.size(), at, lastError_);
+  if (written) {
+    f.keepBlockInStep(at, at + static_cast<std::int64_t>(bytes.size()), bytes.data());
+  } else {
+    f.blockBytes = 0;  // the file may hold part of the write: read it afresh
+  }
+  noteHeldRecords(slot);
+  return written;
+}
+
+bool FileSlots::readRecordIntoBlock(int slot, std::int64_t n, std::string_view& record) {
   OpenFile* f = fileOf(slot, Kind::kRecord);
   if (!f) return false;
   if (n < 1) {
     lastError_ = std::make_error_code(std::errc::invalid_argument);
     return false;
   }
-  if (n > kLastRecord / f->recordLength) {  // far beyond any file
+  if (n > f->lastRecord) {  // far beyond any file
     f->atEnd = true;
     return false;
   }
   const std::int64_t offset = (n - 1) * f->recordLength;
   if (!f->blockHolds(offset)) {
-    if (!f->fillBlockFor(offset, lastError_)) return false;
+    const bool filled = f->fillBlockFor(offset, lastError_);
+    noteHeldRecords(slot);
+    if (!filled) return false;
     if (!f->blockHolds(offset)) {
       f->atEnd = true;
       return false;
@@ -377,7 +404,7 @@ bool FileSlots::writeRecord(int slot, std::int64_t n, std::string_view bytes, in
                             bool allowExtend) {
   OpenFile* f = fileOf(slot, Kind::kRecord);
   if (!f) return false;
-  if (n < 1 || n > kLastRecord / f->recordLength || offset < 0 ||
+  if (n < 1 || n > f->lastRecord || offset < 0 ||
       static_cast<std::int64_t>(offset) + static_cast<std::int64_t>(bytes.size()) >
           f->recordLength) {
     lastError_ = std::make_error_code(std::errc::invalid_argument);
@@ -398,12 +425,7 @@ bool FileSlots::writeRecord(int slot, std::int64_t n, std::string_view bytes, in
       return false;
     }
   }
-  if (!PwriteAll(f->fd, bytes.data(), bytes.size(), at, lastError_)) {
-    f->blockBytes = 0;  // the file may hold part of the write: read it afresh
-    return false;
-  }
-  f->keepBlockInStep(at, end, bytes.data());
-  return true;
+  return writeRecordBytes(slot, *f, at, bytes);
 }
 
 bool FileSlots::atEnd(int slot) const {
@@ -596,6 +618,7 @@ bool FileSlots::close(int slot) {
     ok = false;
   }
   slots_[slot].reset();
+  noteHeldRecords(slot);
   return ok;
 }
 
@@ -637,18 +660,11 @@ bool FileSlots::writeRecords(int slot, std::int64_t first, std::string_view byte
   OpenFile* f = fileOf(slot, Kind::kRecord);
   if (!f) return false;
   const auto length = static_cast<std::int64_t>(bytes.size());
-  if (first < 1 || first > kLastRecord / f->recordLength ||
-      length > kLastRecord - (first - 1) * f->recordLength) {
+  if (first < 1 || first > f->lastRecord || length > kLastRecord - (first - 1) * f->recordLength) {
     lastError_ = std::make_error_code(std::errc::invalid_argument);
     return false;
   }
-  const std::int64_t at = (first - 1) * f->recordLength;
-  if (!PwriteAll(f->fd, bytes.data(), bytes.size(), static_cast<off_t>(at), lastError_)) {
-    f->blockBytes = 0;  // the file may hold part of the write: read it afresh
-    return false;
-  }
-  f->keepBlockInStep(at, at + length, bytes.data());
-  return true;
+  return writeRecordBytes(slot, *f, (first - 1) * f->recordLength, bytes);
 }
 
 bool FileSlots::replaceFile(std::string_view name, std::string_view bytes) {

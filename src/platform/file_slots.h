@@ -53,7 +53,17 @@ class FileSlots {
   // record n until the next read of this slot moves the block, and writes to the record show in
   // it at once. A read past the last record returns false and sets the end-of-file state; a last
   // record shorter than the record length reads padded with blanks.
-  bool readRecord(int slot, std::int64_t n, std::string_view& record);
+  bool readRecord(int slot, std::int64_t n, std::string_view& record) {
+    if (slot >= 1 && slot < kSlotCount) {
+      const HeldRecords& held = held_[slot];
+      if (n >= held.first && n < held.end) {
+        record = std::string_view(held.data + (n - held.first) * held.length,
+                                  static_cast<std::size_t>(held.length));
+        return true;
+      }
+    }
+    return readRecordIntoBlock(slot, n, record);
+  }
   // The same, copied into `record`.
   bool readRecord(int slot, std::int64_t n, std::string& record);
   // Writes `bytes` into record n from byte `offset` of the record, straight to the file. Only those
@@ -116,7 +126,25 @@ class FileSlots {
   bool isFree(int slot);
 
   std::filesystem::path folder_;
+  // The records a record slot's block holds, records first to end - 1 from `data` on, kept
+  // beside the slots so that a read inside the block (nearly every read of a walk) is answered
+  // above without a call. Nothing for slots that hold no block.
+  struct HeldRecords {
+    const char* data = nullptr;
+    std::int64_t first = 0;
+    std::int64_t end = 0;
+    std::int64_t length = 0;
+  };
+  // Brings held_[slot] up to date after the slot's block changed, or the slot was opened or
+  // closed.
+  void noteHeldRecords(int slot);
+  // Reads the block that holds record n, then answers as readRecord does.
+  bool readRecordIntoBlock(int slot, std::int64_t n, std::string_view& record);
+  // Writes `bytes` at byte `at` of a record file, straight through, and keeps its block in step.
+  bool writeRecordBytes(int slot, OpenFile& f, std::int64_t at, std::string_view bytes);
+
   std::unique_ptr<OpenFile> slots_[kSlotCount];
+  HeldRecords held_[kSlotCount];
   std::error_code lastError_;
 };
 

@@ -18,16 +18,6 @@ std::int64_t RecordAfter(std::int64_t n, std::int64_t k) {
 
 PlanetReport::PlanetReport(FileSlots& files, int slot) : files_(files), slot_(slot) {}
 
-ReportLine PlanetReport::ReadLine(std::int64_t n) {
-  std::string_view record;
-  if (n < 1 || !files_.readRecord(slot_, n, record)) {
-    atEnd_ = true;
-    return {};
-  }
-  atEnd_ = false;
-  return record.substr(0, kReportLineLength);
-}
-
 void PlanetReport::Rewind() {
   atEnd_ = false;
   files_.clearEnd(slot_);

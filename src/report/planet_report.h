@@ -23,7 +23,15 @@ class PlanetReport {
   // is copied or allocated. The line stays unchanged until the next read (a WriteLine to the same
   // record shows in it); copy it to keep it longer. A read past the last record yields an empty
   // line and sets the end state. A last record shorter than 89 bytes reads padded with blanks.
-  ReportLine ReadLine(std::int64_t n);
+  ReportLine ReadLine(std::int64_t n) {
+    std::string_view record;
+    if (n < 1 || !files_.readRecord(slot_, n, record)) {
+      atEnd_ = true;
+      return {};
+    }
+    atEnd_ = false;
+    return record.substr(0, kReportLineLength);
+  }
   // True when the last read went past the last record.
   bool AtEnd() const { return atEnd_; }
   // Clears the end state; the next walk starts at record 1.

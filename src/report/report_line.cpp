@@ -4,18 +4,6 @@
 
 namespace quorvane {
 
-ReportLineKind KindOf(std::string_view line) {
-  const std::string_view head = line.substr(0, 2);
-  if (head == "Pl") return ReportLineKind::PlanetLine;
-  if (head == "Lo") return ReportLineKind::LocationLine;
-  if (head == "Po") return ReportLineKind::PoLine;
-  if (head == "Su") return ReportLineKind::SuLine;
-  if (head == "Bu") return ReportLineKind::BuLine;
-  if (head == "Ex") return ReportLineKind::ExLine;
-  if (head == "  ") return ReportLineKind::ContinuationLine;
-  return ReportLineKind::Other;
-}
-
 std::string_view Field(std::string_view line, int first, int length) {
   if (first < 1 || length <= 0) return {};
   const auto start = static_cast<std::size_t>(first - 1);

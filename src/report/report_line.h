@@ -27,8 +27,35 @@ enum class ReportLineKind {
   Other,             // headers and everything else
 };
 
-// Decided by columns 1-2, exactly and case-sensitively ("pl" is not a PlanetLine).
-ReportLineKind KindOf(std::string_view line);
+// Two characters as one number, so that two-letter codes can be told apart by one switch.
+constexpr unsigned TwoCharacters(char first, char second) {
+  return static_cast<unsigned char>(first) << 8 | static_cast<unsigned char>(second);
+}
+
+// Decided by columns 1-2, exactly and case-sensitively ("pl" is not a PlanetLine). Every walk
+// asks this of nearly every record; defined here so that a test for one kind compiles to a test
+// of two characters.
+constexpr ReportLineKind KindOf(std::string_view line) {
+  if (line.size() < 2) return ReportLineKind::Other;
+  switch (TwoCharacters(line[0], line[1])) {
+    case TwoCharacters('P', 'l'):
+      return ReportLineKind::PlanetLine;
+    case TwoCharacters('L', 'o'):
+      return ReportLineKind::LocationLine;
+    case TwoCharacters('P', 'o'):
+      return ReportLineKind::PoLine;
+    case TwoCharacters('S', 'u'):
+      return ReportLineKind::SuLine;
+    case TwoCharacters('B', 'u'):
+      return ReportLineKind::BuLine;
+    case TwoCharacters('E', 'x'):
+      return ReportLineKind::ExLine;
+    case TwoCharacters(' ', ' '):
+      return ReportLineKind::ContinuationLine;
+    default:
+      return ReportLineKind::Other;
+  }
+}
 
 // The characters from column `first` on, `length` of them, as they stand; cut short at the end
 // of the line. Like every accessor below it returns a view into the line it is given.

@@ -6,14 +6,25 @@
 namespace quorvane {
 
 std::optional<UnitCode> UnitOfTypeCode(std::string_view typeCode) {
-  if (typeCode == "de") return UnitCode::Destroyer;
-  if (typeCode == "cr") return UnitCode::Cruiser;
-  if (typeCode == "ba") return UnitCode::Battleship;
-  if (typeCode == "sc") return UnitCode::Scout;
-  if (typeCode == "tr") return UnitCode::Transport;
-  if (typeCode == "ET") return UnitCode::Etac;
-  if (typeCode == "st") return UnitCode::Starbase;
-  return std::nullopt;
+  if (typeCode.size() != 2) return std::nullopt;
+  switch (TwoCharacters(typeCode[0], typeCode[1])) {
+    case TwoCharacters('d', 'e'):
+      return UnitCode::Destroyer;
+    case TwoCharacters('c', 'r'):
+      return UnitCode::Cruiser;
+    case TwoCharacters('b', 'a'):
+      return UnitCode::Battleship;
+    case TwoCharacters('s', 'c'):
+      return UnitCode::Scout;
+    case TwoCharacters('t', 'r'):
+      return UnitCode::Transport;
+    case TwoCharacters('E', 'T'):
+      return UnitCode::Etac;
+    case TwoCharacters('s', 't'):
+      return UnitCode::Starbase;
+    default:
+      return std::nullopt;
+  }
 }
 
 bool ListsNoShips(std::string_view line, ShipColumns columns) {
