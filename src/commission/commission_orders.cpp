@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/block_writer.h"
 #include "report/report_line.h"
 
 namespace quorvane {
@@ -16,19 +17,21 @@ constexpr std::size_t kLongLineLength = 23;
 constexpr std::size_t kShortStarbaseLength = 24;
 constexpr std::int64_t kLongLineBytes = kLongLineLength + 2;  // with CR LF
 
-// The text of one order line, put together in place: pieces are appended up to the line's
-// length (a longer text loses its last characters), blanks fill the rest, CR LF follows.
-template <std::size_t kLength>
-class FittedLine {
+// One order line put together in place: pieces are appended up to the line's length (a longer
+// text loses its last characters), then blanks fill the rest and CR LF follows.
+class OrderLine {
  public:
-  FittedLine& operator<<(std::string_view piece) {
-    const std::size_t take = std::min(piece.size(), kLength - size_);
-    std::copy_n(piece.data(), take, bytes_.data() + size_);
+  // The line's text goes to out[0, length), its CR LF after it.
+  OrderLine(char* out, std::size_t length) : out_(out), length_(length) {}
+
+  OrderLine& operator<<(std::string_view piece) {
+    const std::size_t take = std::min(piece.size(), length_ - size_);
+    std::copy_n(piece.data(), take, out_ + size_);
     size_ += take;
     return *this;
   }
   // A blank before a coordinate of 0 or more, a minus sign before a negative one.
-  FittedLine& operator<<(std::int64_t coordinate) {
+  OrderLine& operator<<(std::int64_t coordinate) {
     char digits[24];
     char* first = digits;
     if (coordinate >= 0) *first++ = ' ';
@@ -36,16 +39,17 @@ class FittedLine {
     (void)error;
     return *this << std::string_view(digits, static_cast<std::size_t>(last - digits));
   }
-  // The line with its blanks and CR LF.
-  std::string_view Finish() {
-    std::fill(bytes_.data() + size_, bytes_.data() + kLength, ' ');
-    bytes_[kLength] = '\r';
-    bytes_[kLength + 1] = '\n';
-    return {bytes_.data(), bytes_.size()};
+  // What has been appended so far.
+  std::string_view Text() const { return {out_, size_}; }
+  void Finish() {
+    std::fill(out_ + size_, out_ + length_, ' ');
+    out_[length_] = '\r';
+    out_[length_ + 1] = '\n';
   }
 
  private:
-  std::array<char, kLength + 2> bytes_{};
+  char* out_;
+  std::size_t length_;
   std::size_t size_ = 0;
 };
 
@@ -60,8 +64,7 @@ constexpr std::string_view kFleetTail = "\r \r \r \r q \r";
 constexpr std::string_view kSingleShipTail = "1 \r \r \r q \r";
 constexpr std::string_view kStarbaseTail = " b \r \r q \r";
 
-template <std::size_t kLength>
-void AppendTail(FittedLine<kLength>& line, UnitCode unit, bool singleShip) {
+void AppendTail(OrderLine& line, UnitCode unit, bool singleShip) {
   if (unit == UnitCode::Starbase) {
     line << kStarbaseTail;
     return;
@@ -74,7 +77,11 @@ void AppendTail(FittedLine<kLength>& line, UnitCode unit, bool singleShip) {
 class CommissionWalk {
  public:
   CommissionWalk(PlanetReport& report, FileSlots& files, int outSlot, CommissionMode mode)
-      : report_(report), files_(files), outSlot_(outSlot), columns_(ColumnsOf(mode)) {}
+      : report_(report),
+        files_(files),
+        outSlot_(outSlot),
+        columns_(ColumnsOf(mode)),
+        orders_(files, outSlot) {}
 
   CommissionResult Run() {
     report_.Rewind();
@@ -83,7 +90,7 @@ class CommissionWalk {
       if (!report_.AtEnd() && StartsPlanetName(line)) ProcessPlanet();
     }
     if (ok_) RewriteLastPlanet();
-    if (ok_ && !files_.flush(outSlot_)) Fail();
+    if (ok_ && !(orders_.Flush() && files_.flush(outSlot_))) Fail();
     result_.written = ok_;
     return result_;
   }
@@ -96,8 +103,9 @@ class CommissionWalk {
     ReportLine line = report_.ReadLine(++record_);
     if (report_.AtEnd()) return;  // the report ends after the PlanetLine
     const CoordinatePair xy = ParseCoordinates(Coordinates(line, CoordinatesSpan::Commission));
-    location_ = {};
-    location_ << "c" << xy.x << xy.y;
+    OrderLine location(locationBytes_.data(), kLongLineLength);
+    location << "c" << xy.x << xy.y;
+    location_ = location.Text();
 
     // The BuLine, looked for from the LocationLine on, past the planet's block if need be.
     while (KindOf(line) != ReportLineKind::BuLine) {
@@ -124,9 +132,11 @@ class CommissionWalk {
 
   void Write(UnitCode unit, bool singleShip) {
     planetUnits_.push_back(unit);
-    FittedLine<kLongLineLength> line = location_;
+    OrderLine line(orders_.Claim(kLongLineBytes), kLongLineLength);
+    line << location_;
     AppendTail(line, unit, singleShip);
-    if (!files_.write(outSlot_, line.Finish())) {
+    line.Finish();
+    if (!orders_.ok()) {
       Fail();
       return;
     }
@@ -139,22 +149,18 @@ class CommissionWalk {
   void RewriteLastPlanet() {
     const auto n = static_cast<std::int64_t>(planetUnits_.size());
     if (n == 0) return;
-    if (!files_.seek(outSlot_, (result_.linesWritten - n) * kLongLineBytes)) {
+    if (!orders_.Flush() || !files_.seek(outSlot_, (result_.linesWritten - n) * kLongLineBytes)) {
       Fail();
       return;
     }
     for (UnitCode unit : planetUnits_) {
-      bool written;
-      if (unit == UnitCode::Starbase) {
-        FittedLine<kShortStarbaseLength> line;
-        AppendTail(line << "c", unit, false);
-        written = files_.write(outSlot_, line.Finish());
-      } else {
-        FittedLine<kLongLineLength> line;
-        AppendTail(line << "c", unit, TakesSingleShipLines(unit));
-        written = files_.write(outSlot_, line.Finish());
-      }
-      if (!written) {
+      const std::size_t length =
+          unit == UnitCode::Starbase ? kShortStarbaseLength : kLongLineLength;
+      OrderLine line(orders_.Claim(length + 2), length);
+      line << "c";
+      AppendTail(line, unit, TakesSingleShipLines(unit));
+      line.Finish();
+      if (!orders_.ok()) {
         Fail();
         return;
       }
@@ -172,8 +178,11 @@ class CommissionWalk {
   int outSlot_;
   ShipColumns columns_;
   std::int64_t record_ = 1;
-  // "c" and the coordinates of the planet being processed.
-  FittedLine<kLongLineLength> location_;
+  // The order lines, collected and written in large blocks.
+  BlockWriter orders_;
+  // "c" and the coordinates of the planet being processed, as they begin each of its lines.
+  std::array<char, kLongLineLength + 2> locationBytes_;
+  std::string_view location_;
   // One unit per line written for the last planet that produced lines.
   std::vector<UnitCode> planetUnits_;
   bool ok_ = true;

@@ -270,11 +270,16 @@ struct FileSlots::OpenFile {
   std::size_t textPosition = 0;
   bool textEnd = false;
 
+  // Writes `bytes` at the write position; a failure is remembered.
+  bool writeOut(std::string_view bytes) {
+    if (!WriteAll(fd, bytes.data(), bytes.size(), failure)) return false;
+    writePosition += static_cast<std::int64_t>(bytes.size());
+    return true;
+  }
   bool flushOutput() {
     if (failure) return false;
     if (pending.empty()) return true;
-    bool ok = WriteAll(fd, pending.data(), pending.size(), failure);
-    if (ok) writePosition += static_cast<std::int64_t>(pending.size());
+    const bool ok = writeOut(pending);
     pending.clear();
     return ok;
   }
@@ -480,12 +485,15 @@ bool FileSlots::write(int slot, std::string_view bytes) {
     lastError_ = f->failure;
     return false;
   }
-  f->pending.append(bytes);
-  if (f->pending.size() >= kOutputBuffer && !f->flushOutput()) {
-    lastError_ = f->failure;
-    return false;
+  bool ok = true;
+  if (f->pending.empty() && bytes.size() >= kOutputBuffer) {
+    ok = f->writeOut(bytes);  // a buffer's worth already: no need to copy it first
+  } else {
+    f->pending.append(bytes);
+    if (f->pending.size() >= kOutputBuffer) ok = f->flushOutput();
   }
-  return true;
+  if (!ok) lastError_ = f->failure;
+  return ok;
 }
 
 bool FileSlots::seek(int slot, std::int64_t offset) {

@@ -77,7 +77,8 @@ class FileSlots {
 
   // Output files: created, or emptied when they exist; a file open in another slot is refused
   // before anything changes. Writes are buffered and reach the file at the latest on seek, flush
-  // or close; a failure shows in the result of the call that hits it.
+  // or close (a write of 64 KiB or more goes straight through when nothing is held back); a
+  // failure shows in the result of the call that hits it.
   bool openOutputFile(int slot, std::string_view name);
   bool write(int slot, std::string_view bytes);
   bool seek(int slot, std::int64_t offset);  // next write goes to this byte offset

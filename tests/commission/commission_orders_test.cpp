@@ -240,12 +240,13 @@ TEST(CommissionOrders, AFailedWriteIsReportedAsAFailure) {
   EXPECT_FALSE(few.result.written);
   EXPECT_EQ(few.result.error, std::errc::no_space_on_device);
 
-  // Enough lines that writing fails during the walk, not only at the end.
+  // Enough lines (300 KB) that writing fails during the walk, not only at the end.
+  constexpr int kPlanets = 1000;
   ReportBuilder large;
-  for (int i = 0; i < 400; ++i) large.planet("P" + std::to_string(i)).docked(12, "ET");
+  for (int i = 0; i < kPlanets; ++i) large.planet("P" + std::to_string(i)).docked(12, "ET");
   const Outcome many = Commission(large.bytes(), CommissionMode::Docked, test::kDevFull);
   EXPECT_FALSE(many.result.written);
-  EXPECT_LT(many.result.linesWritten, 400 * 12);
+  EXPECT_LT(many.result.linesWritten, kPlanets * 12);
 }
 
 }  // namespace
