@@ -33,10 +33,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const std::string bytes =
-      quorvane::bench::GenerateReport(static_cast<int>(planets), seed, options).bytes;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-      std::fflush(stdout) != 0) {
+  bool written = true;
+  quorvane::bench::GenerateReport(
+      static_cast<int>(planets), seed, options, [&](std::string_view bytes, const auto*) {
+        written = written && std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+      });
+  if (!written || std::fflush(stdout) != 0) {
     std::perror("make_report");
     return 1;
   }

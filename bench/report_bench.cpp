@@ -2,6 +2,7 @@
 // a plain sequential read of the same file.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/file_slots.h"
@@ -12,16 +13,35 @@
 namespace {
 
 using namespace quorvane;
+using bench::BM_BlockRead;
 using bench::BM_PlainRead;
 using bench::Reports;
+using bench::ReportSizes;
+
+// The generated report of state.range(0) planets, open as the flows open it.
+struct OpenReport {
+  explicit OpenReport(const benchmark::State& state) : files(Reports().folder()) {
+    const std::string name = Reports().name(static_cast<int>(state.range(0)));
+    if (!files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength,
+                              RecordAccess::kReadWrite)) {
+      std::abort();
+    }
+  }
+  FileSlots files;
+  PlanetReport report{files};
+};
+
+void CountReportRead(benchmark::State& state) {
+  const int planets = static_cast<int>(state.range(0));
+  state.SetComplexityN(planets);
+  state.SetBytesProcessed(state.iterations() * bench::ReportBytes(planets));
+}
 
 // The walk of the build orders writer and the quick build: every record once, by number.
 void BM_ReaderWalk(benchmark::State& state) {
-  const std::string name = Reports().name(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    FileSlots files(Reports().folder());
-    files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength, RecordAccess::kReadWrite);
-    PlanetReport report(files);
+    OpenReport open(state);
+    PlanetReport& report = open.report;
     std::int64_t planets = 0;
     for (std::int64_t r = 1;; ++r) {
       const ReportLine line = report.ReadLine(r);
@@ -30,17 +50,15 @@ void BM_ReaderWalk(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(planets);
   }
-  state.SetComplexityN(state.range(0));
+  CountReportRead(state);
 }
 
 // The planet orders screen's walk: every record, and for each planet the starbase scan, the
 // search for its PurchaseLine and the fields it shows.
 void BM_OrdersScreenWalk(benchmark::State& state) {
-  const std::string name = Reports().name(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    FileSlots files(Reports().folder());
-    files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength, RecordAccess::kReadWrite);
-    PlanetReport report(files);
+    OpenReport open(state);
+    PlanetReport& report = open.report;
     std::int64_t sum = 0;
     std::int64_t purchaseLine = 0;
     for (std::int64_t r = 1;; ++r) {
@@ -62,12 +80,35 @@ void BM_OrdersScreenWalk(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  state.SetComplexityN(state.range(0));
+  CountReportRead(state);
 }
 
-BENCHMARK(BM_PlainRead)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
-BENCHMARK(BM_ReaderWalk)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
-BENCHMARK(BM_OrdersScreenWalk)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
+// The Up key from the end of the report to its start: for each planet the search back for its
+// PlanetLine, then its lines read forward to the BuLine, as the planet orders screen shows them.
+// Stepping back must not cost a block read per record.
+void BM_UpWalk(benchmark::State& state) {
+  for (auto _ : state) {
+    OpenReport open(state);
+    PlanetReport& report = open.report;
+    std::int64_t sum = 0;
+    for (std::int64_t p = FindPlanetLineBackward(report, report.RecordCount()); p > 1;
+         p = FindPlanetLineBackward(report, p - 1)) {
+      for (std::int64_t r = p;; ++r) {
+        const ReportLine line = report.ReadLine(r);
+        if (report.AtEnd() || KindOf(line) == ReportLineKind::BuLine) break;
+        sum += HasCreditsLabel(line);
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  CountReportRead(state);
+}
+
+BENCHMARK(BM_PlainRead)->Apply(ReportSizes);
+BENCHMARK(BM_BlockRead)->Apply(ReportSizes);
+BENCHMARK(BM_ReaderWalk)->Apply(ReportSizes);
+BENCHMARK(BM_OrdersScreenWalk)->Apply(ReportSizes);
+BENCHMARK(BM_UpWalk)->Apply(ReportSizes);
 
 }  // namespace
 

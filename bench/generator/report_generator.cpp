@@ -273,20 +273,33 @@ void AppendFooter(std::string& out, int planets) {
   AppendLine(out, ReportLineText({{1, "Total planets: " + std::to_string(planets)}}));
 }
 
-GeneratedReport GenerateReport(int planets, std::uint64_t seed, const ReportOptions& options) {
+void GenerateReport(int planets, std::uint64_t seed, const ReportOptions& options,
+                    const ReportPiece& piece) {
   Random random(seed);
-  GeneratedReport report;
-  report.bytes.reserve(static_cast<std::size_t>(planets) * 14 * (kWidth + 2) + 1024);
+  std::string bytes;
   const int turn = random.between(2, 80);
-  AppendHeader(report.bytes, std::string(random.pick(kStems)) + " Dominion", turn,
-               random.between(1, 12));
-  report.planets.reserve(static_cast<std::size_t>(std::max(planets, 0)));
+  AppendHeader(bytes, std::string(random.pick(kStems)) + " Dominion", turn, random.between(1, 12));
+  piece(bytes, nullptr);
   for (int i = 0; i < planets; ++i) {
-    report.planets.push_back(RandomPlanet(random, options));
-    if (i > 0) AppendLine(report.bytes, std::string(kWidth, '-'));
-    AppendPlanetBlock(report.bytes, report.planets.back());
+    const PlanetSpec planet = RandomPlanet(random, options);
+    bytes.clear();
+    if (i > 0) AppendLine(bytes, std::string(kWidth, '-'));
+    AppendPlanetBlock(bytes, planet);
+    piece(bytes, &planet);
   }
-  AppendFooter(report.bytes, planets);
+  bytes.clear();
+  AppendFooter(bytes, planets);
+  piece(bytes, nullptr);
+}
+
+GeneratedReport GenerateReport(int planets, std::uint64_t seed, const ReportOptions& options) {
+  GeneratedReport report;
+  report.bytes.reserve(static_cast<std::size_t>(std::max(planets, 0)) * 14 * (kWidth + 2) + 1024);
+  report.planets.reserve(static_cast<std::size_t>(std::max(planets, 0)));
+  GenerateReport(planets, seed, options, [&](std::string_view bytes, const PlanetSpec* planet) {
+    report.bytes.append(bytes);
+    if (planet) report.planets.push_back(*planet);
+  });
   return report;
 }
 

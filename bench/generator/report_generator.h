@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,5 +79,13 @@ struct ReportOptions {
 // A well-formed report of `planets` planets; the same seed and options always give the same
 // bytes.
 GeneratedReport GenerateReport(int planets, std::uint64_t seed, const ReportOptions& options = {});
+
+// The same report made piece by piece, so that a report of any size can go to a file without
+// being held: `piece` gets the header, each planet's block (after the rule line that separates
+// it from the one before) with that planet, and the footer. The planet is null for the header
+// and the footer.
+using ReportPiece = std::function<void(std::string_view bytes, const PlanetSpec* planet)>;
+void GenerateReport(int planets, std::uint64_t seed, const ReportOptions& options,
+                    const ReportPiece& piece);
 
 }  // namespace quorvane::bench

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -31,8 +32,20 @@ class ReportFiles {
 // The one set of report files of a benchmark program.
 ReportFiles& Reports();
 
-// Reads the report of state.range(0) planets in 89-byte records with stdio, counting planets:
-// the floor a walk over the report can reach.
+// The report sizes every benchmark runs at: 10,000 and 100,000 planets, and 1,000,000 (a report
+// of about a gigabyte) when the environment variable QUORVANE_BENCH_LARGE is set to anything but
+// 0. Times are wall-clock times.
+void ReportSizes(benchmark::internal::Benchmark* b);
+
+// The size in bytes of the report of that many planets.
+std::int64_t ReportBytes(int planets);
+
+// Adds the counter peak_MB: the most memory the benchmark program has held so far.
+void CountPeakMemory(benchmark::State& state);
+
+// The plain reads a walk is measured against, of the report of state.range(0) planets: in 89-byte
+// records with stdio, counting planets, and in 128 KiB blocks with read(2), as cat does.
 void BM_PlainRead(benchmark::State& state);
+void BM_BlockRead(benchmark::State& state);
 
 }  // namespace quorvane::bench
