@@ -36,6 +36,10 @@ const WindowLook kProcessingWindow{.top = 11,
                                    .title = " Processing Window ",
                                    .titleColours = {Blinking(kBlack), kLightGrey}};
 
+// A long run's progress stands on the window's last row, under the destination's name.
+constexpr int kProgressRow = 6;
+constexpr int kProgressColumn = 4;
+
 WindowHandle OpenProcessingWindow(App& app, const std::string& destinationName) {
   Screen& s = app.screen;
   const WindowHandle h = OpenStyledWindow(s, kProcessingWindow);
@@ -74,12 +78,18 @@ std::optional<CommissionSetUp> AskCommissionSetUp(App& app) {
   return setUp;
 }
 
-void RunCommission(App& app, const CommissionSetUp& setUp) {
+void RunCommission(App& app, const CommissionSetUp& setUp, const RunClock& clock) {
   app.screen.CloseWindow(setUp.modeDialog);
   const WindowHandle h = OpenProcessingWindow(app, setUp.destinationName);
 
   PlanetReport report(app.files, kReportSlot);
-  const CommissionResult result = WriteCommissionOrders(report, app.files, kOutputSlot, setUp.mode);
+  RunProgress progress(app.screen, h, kProgressRow, kProgressColumn, kProcessingWindow.text, clock);
+  const CommissionResult result = WriteCommissionOrders(
+      report, app.files, kOutputSlot, setUp.mode,
+      [&](std::int64_t read, std::int64_t records) { progress.Show(read, records); });
+  // Keys pressed while the run worked (an impatient Esc, say) must not act on the message or
+  // the main menu that follow.
+  app.keyboard.discardTypedKeys();
   if (result.written) {
     Beep(app);
   } else {

@@ -8,6 +8,7 @@
 
 #include "commission/commission_orders.h"
 #include "shell/app.h"
+#include "shell/run_progress.h"
 
 namespace quorvane {
 
@@ -24,9 +25,10 @@ struct CommissionSetUp {
 std::optional<CommissionSetUp> AskCommissionSetUp(App& app);
 
 // Closes the mode dialog, shows the processing window, writes the commission orders file and
-// ends with the beep. A failed write is reported in a message window instead. Closes every file
-// and its window before it returns.
-void RunCommission(App& app, const CommissionSetUp& setUp);
+// ends with the beep. A failed write is reported in a message window instead. A run that lasts
+// longer than half a second by `clock` shows in the window how much of the report it has read;
+// keys typed while it works are dropped. Closes every file and its window before it returns.
+void RunCommission(App& app, const CommissionSetUp& setUp, const RunClock& clock = kSteadyClock);
 
 // The whole of choice 3: the set-up, then the run.
 void SetUpCommission(App& app);

@@ -76,19 +76,29 @@ void AppendTail(OrderLine& line, UnitCode unit, bool singleShip) {
 
 class CommissionWalk {
  public:
-  CommissionWalk(PlanetReport& report, FileSlots& files, int outSlot, CommissionMode mode)
+  CommissionWalk(PlanetReport& report, FileSlots& files, int outSlot, CommissionMode mode,
+                 const WalkProgress& progress)
       : report_(report),
         files_(files),
         outSlot_(outSlot),
         columns_(ColumnsOf(mode)),
+        progress_(progress),
         orders_(files, outSlot) {}
 
   CommissionResult Run() {
     report_.Rewind();
+    const std::int64_t records = report_.RecordCount();
+    const std::int64_t progressEvery = std::max<std::int64_t>(records / 256, 1);
+    std::int64_t nextProgress = progressEvery;
     for (record_ = 1; ok_ && !report_.AtEnd(); ++record_) {
       const ReportLine line = report_.ReadLine(record_);
       if (!report_.AtEnd() && StartsPlanetName(line)) ProcessPlanet();
+      if (progress_ && record_ >= nextProgress) {
+        progress_(std::min(record_, records), records);
+        nextProgress = record_ + progressEvery;
+      }
     }
+    if (progress_) progress_(records, records);
     if (ok_) RewriteLastPlanet();
     if (ok_ && !(orders_.Flush() && files_.flush(outSlot_))) Fail();
     result_.written = ok_;
@@ -177,6 +187,7 @@ class CommissionWalk {
   FileSlots& files_;
   int outSlot_;
   ShipColumns columns_;
+  const WalkProgress& progress_;
   std::int64_t record_ = 1;
   // The order lines, collected and written in large blocks.
   BlockWriter orders_;
@@ -196,8 +207,8 @@ ShipColumns ColumnsOf(CommissionMode mode) {
 }
 
 CommissionResult WriteCommissionOrders(PlanetReport& report, FileSlots& files, int outSlot,
-                                       CommissionMode mode) {
-  return CommissionWalk(report, files, outSlot, mode).Run();
+                                       CommissionMode mode, const WalkProgress& progress) {
+  return CommissionWalk(report, files, outSlot, mode, progress).Run();
 }
 
 }  // namespace quorvane

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <system_error>
 
 #include "platform/file_slots.h"
@@ -29,9 +30,15 @@ struct CommissionResult {
   std::error_code error;
 };
 
-// Walks the whole report from record 1 and writes the commission orders to `outSlot`, an output
-// file opened empty. Stops at the first failed write and reports it; the caller closes the file.
+// Told now and then during the walk how many of the report's records have been read (a few
+// hundred times in all, however long the report, and once more at the end with every record),
+// so that a screen can show how far a long run has got.
+using WalkProgress = std::function<void(std::int64_t recordsRead, std::int64_t recordCount)>;
+
+// Walks the whole report from record 1, reading each record once, and writes the commission
+// orders to `outSlot`, an output file opened empty. Stops at the first failed write and reports
+// it; the caller closes the file.
 CommissionResult WriteCommissionOrders(PlanetReport& report, FileSlots& files, int outSlot,
-                                       CommissionMode mode);
+                                       CommissionMode mode, const WalkProgress& progress = {});
 
 }  // namespace quorvane

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "shell/file_dialogs.h"
 #include "support/bytes.h"
@@ -27,11 +30,47 @@ using test::BellConsole;
 using test::ExpectAttributes;
 using test::ExpectFileBytes;
 using test::ExpectScreen;
+using test::FrameText;
 using test::MemoryConsole;
 using test::RecordingKeyboard;
 using test::Repeat;
 using test::TempDir;
 using test::WriteFileBytes;
+
+// Keeps every frame presented as well, to follow how a run shows its progress.
+class RunConsole : public BellConsole {
+ public:
+  void present(const Frame& frame) override {
+    BellConsole::present(frame);
+    presented.push_back(frame);
+  }
+  std::vector<Frame> presented;
+};
+
+// Keys typed while the run works: when the run drops typed keys, every key still in the script
+// goes, and the keys in `afterDiscard` are the ones that come next.
+class TypeAheadKeyboard : public RecordingKeyboard {
+ public:
+  using RecordingKeyboard::RecordingKeyboard;
+  void discardTypedKeys() override {
+    ++discards;
+    dropped += keys.remaining();
+    keys = test::ScriptedKeyboard{};
+    for (const std::string& key : afterDiscard) keys.press(key);
+  }
+  std::vector<std::string> afterDiscard;
+  int discards = 0;
+  std::size_t dropped = 0;
+};
+
+// A clock that moves on by `step` each time it is read.
+RunClock SteppingClock(std::chrono::milliseconds step) {
+  return [now = std::chrono::steady_clock::time_point{}, step]() mutable {
+    const auto then = now;
+    now += step;
+    return then;
+  };
+}
 
 class Commissioning : public ::testing::Test {
  protected:
@@ -47,7 +86,9 @@ class Commissioning : public ::testing::Test {
   }
   void Run(std::initializer_list<std::string> keys) {
     for (const auto& k : keys) kb.keys.press(k);
-    SetUpCommission(app);
+    if (const std::optional<CommissionSetUp> setUp = AskCommissionSetUp(app)) {
+      RunCommission(app, *setUp, clock);
+    }
   }
   // Every run ends with every file closed and no window of its own left.
   void ExpectAllClosed() {
@@ -56,8 +97,9 @@ class Commissioning : public ::testing::Test {
   }
 
   TempDir dir;
-  BellConsole console;
-  RecordingKeyboard kb{console};
+  RunConsole console;
+  TypeAheadKeyboard kb{console};
+  RunClock clock = SteppingClock(std::chrono::milliseconds(0));  // every run is over at once
   Screen screen{console};
   FileSlots files{dir.path()};
   App app{screen, kb, files};
@@ -157,7 +199,9 @@ TEST_F(Commissioning, AFailedWriteIsReportedNotCelebrated) {
   QV_SKIP_WITHOUT_DEV_FULL();
   WriteFileBytes(dir / "Planets", test::WorkedExampleReport());
   kb.keys.press(kEnter).type(test::kDevFull);
-  Run({kEnter, kEnter, kEnter});  // destination, mode, then any key for the message
+  kb.afterDiscard = {kEnter};   // any key for the message
+  Run({kEnter, kEnter, kEsc});  // destination, mode, then an Esc typed while the run works
+  EXPECT_EQ(kb.dropped, 1u);
 
   const Frame& message = kb.seen.back();
   ExpectScreen(message, 5, 35,
@@ -168,6 +212,49 @@ TEST_F(Commissioning, AFailedWriteIsReportedNotCelebrated) {
   ExpectScreen(message, 12, 27, {"Commissioning Fleets"});
   EXPECT_EQ(console.bells(), 1);
   ExpectFileBytes(dir / "Planets", test::WorkedExampleReport());
+  ExpectAllClosed();
+}
+
+TEST_F(Commissioning, KeysTypedWhileTheRunWorksAreDropped) {
+  WriteFileBytes(dir / "Planets", test::WorkedExampleReport());
+  Run({kEnter, kEnter, kEnter, kEsc, "2"});  // Esc and 2 typed while the run works
+  EXPECT_EQ(kb.discards, 1);
+  EXPECT_EQ(kb.dropped, 2u);
+  EXPECT_EQ(kb.seen.size(), 3u);
+  ExpectFileBytes(dir / "commish", test::WorkedExampleOrders());
+  ExpectAllClosed();
+}
+
+TEST_F(Commissioning, ALongRunShowsHowMuchOfTheReportIsRead) {
+  test::ReportBuilder report;
+  for (int i = 0; i < 30; ++i) report.planet("P" + std::to_string(i)).docked(1, "cr");
+  WriteFileBytes(dir / "Planets", report.bytes());
+  clock = SteppingClock(std::chrono::milliseconds(300));  // half a second passes at the 2nd look
+  Run({kEnter, kEnter, kEnter});
+
+  // The bar on the window's last row: a full block per 1/36 of the report read, then the
+  // percentage. Nothing there until half a second has passed.
+  const std::string kNothing(41, ' ');
+  EXPECT_EQ(FrameText(console.presented.front(), 16, 27, 41), kNothing);
+  std::vector<int> percentages;
+  for (const Frame& frame : console.presented) {
+    const std::string text = FrameText(frame, 16, 27, 41);
+    if (text == kNothing) continue;
+    const int percent = std::stoi(text.substr(text.size() - 4));
+    std::size_t full = 0;
+    for (std::size_t at = text.find("█"); at != std::string::npos; at = text.find("█", at + 1)) {
+      ++full;
+    }
+    EXPECT_EQ(full, static_cast<std::size_t>(percent * 36 / 100)) << text;
+    if (percentages.empty() || percentages.back() != percent) percentages.push_back(percent);
+  }
+  ASSERT_GE(percentages.size(), 3u);
+  EXPECT_GT(percentages.front(), 0);
+  EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()));
+  ExpectScreen(console.atBell, 16, 27, {Repeat("█", 36) + " 100%"});
+  ExpectAttributes(console.atBell, 16, 27, {"07 07"});
+  ExpectAttributes(console.atBell, 16, 64, {"07"});
+  ExpectFileBytes(dir / "Planets", report.bytes());
   ExpectAllClosed();
 }
 
