@@ -1,9 +1,8 @@
-// The quick-build walk on generated reports, against a plain sequential read of the same file:
-// once into /dev/null, which leaves the walk itself, and once into a real orders file.
+// The quick-build walk on generated reports, beside plain sequential reads of the same file in the
+// same run: once into /dev/null, which leaves the walk itself, and once into a real orders file.
 // QUORVANE_BENCH_LARGE=1 adds a report of 1,000,000 planets (about 1 GB).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/file_slots.h"
@@ -14,8 +13,10 @@
 namespace {
 
 using namespace quorvane;
+using bench::BM_BlockRead;
 using bench::BM_PlainRead;
 using bench::Reports;
+using bench::ReportSizes;
 
 // Battleship, the credits left over on armies, at most 100 armies a planet.
 QuickBuildOptions Battleships() {
@@ -37,7 +38,10 @@ void Walk(benchmark::State& state, const std::string& ordersName) {
     files.closeAll();
   }
   state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(state.iterations() *
+                          bench::ReportBytes(static_cast<int>(state.range(0))));
   state.counters["entries"] = static_cast<double>(entries);
+  bench::CountPeakMemory(state);
 }
 
 void BM_QuickBuildWalk(benchmark::State& state) {
@@ -47,15 +51,10 @@ void BM_QuickBuildToFile(benchmark::State& state) {
   Walk(state, "build");
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(10000)->Arg(100000);
-  if (std::getenv("QUORVANE_BENCH_LARGE") != nullptr) b->Arg(1000000);
-  b->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_PlainRead)->Apply(Sizes);
-BENCHMARK(BM_QuickBuildWalk)->Apply(Sizes);
-BENCHMARK(BM_QuickBuildToFile)->Apply(Sizes);
+BENCHMARK(BM_PlainRead)->Apply(ReportSizes);
+BENCHMARK(BM_BlockRead)->Apply(ReportSizes);
+BENCHMARK(BM_QuickBuildWalk)->Apply(ReportSizes);
+BENCHMARK(BM_QuickBuildToFile)->Apply(ReportSizes);
 
 }  // namespace
 
