@@ -439,13 +439,17 @@ void Screen::outputChar(WindowRecord& w, std::uint8_t ch) {
     case 11:
       return;
     default:
-      w.buffer[static_cast<std::size_t>(w.cursorRow) * w.cols + w.cursorCol] =
-          Cell{ch, mapped(w.attribute)};
-      if (w.cursorCol + 1 < w.cols) {
-        ++w.cursorCol;
-      } else {
-        lineAdvance(w);
-      }
+      putGlyph(w, ch);
+  }
+}
+
+void Screen::putGlyph(WindowRecord& w, std::uint8_t ch) {
+  w.buffer[static_cast<std::size_t>(w.cursorRow) * w.cols + w.cursorCol] =
+      Cell{ch, mapped(w.attribute)};
+  if (w.cursorCol + 1 < w.cols) {
+    ++w.cursorCol;
+  } else {
+    lineAdvance(w);
   }
 }
 
@@ -464,6 +468,12 @@ void Screen::PrintLineInWindow(WindowHandle h, const std::string& s) {
   if (w == nullptr) return;
   for (char c : s) outputChar(*w, static_cast<std::uint8_t>(c));
   lineAdvance(*w);
+}
+
+void Screen::PrintGlyphsInWindow(WindowHandle h, std::string_view s) {
+  WindowRecord* w = find(h);
+  if (w == nullptr) return;
+  for (char c : s) putGlyph(*w, static_cast<std::uint8_t>(c));
 }
 
 void Screen::InsertCharInWindow(WindowHandle h) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -72,6 +73,10 @@ class Screen {
   void ClearWindow(WindowHandle h);
   void PrintInWindow(WindowHandle h, const std::string& s);
   void PrintLineInWindow(WindowHandle h, const std::string& s);
+  // Like PrintInWindow, but every byte is written as its glyph, control bytes (7, 8, 10, 13 ...)
+  // included: text read from a file can neither move the cursor, clear the window nor ring the
+  // bell.
+  void PrintGlyphsInWindow(WindowHandle h, std::string_view s);
   void InsertCharInWindow(WindowHandle h);
   void DeleteCharInWindow(WindowHandle h);
   void InsertLineInWindow(WindowHandle h);
@@ -106,6 +111,7 @@ class Screen {
   std::uint8_t mapped(std::uint8_t attribute) const;
   void clearBuffer(WindowRecord& w);
   void outputChar(WindowRecord& w, std::uint8_t ch);
+  void putGlyph(WindowRecord& w, std::uint8_t ch);
   void lineAdvance(WindowRecord& w);
   void removeFromStacking(WindowHandle h);
   void drawWindow(const WindowRecord& w);

@@ -542,6 +542,21 @@ TEST_F(ScreenTest, BellRingsTheConsoleAndLeavesTheWindowAlone) {
   EXPECT_EQ(Location(0), std::make_pair(1, 3));
 }
 
+// Text from a file: every byte is a glyph, so none of them moves the cursor, clears the window or
+// rings the bell; a full row wraps like any other output.
+TEST_F(ScreenTest, GlyphsPrintEveryByteAsItsGlyph) {
+  const WindowHandle h = Open(2, 2, 4, 11, 3, 10);
+  screen.SetWindowColor(h, 14, 1);
+  const std::string bytes{"\x07\x08\x09\x0a\x0b\x0c\x0d\x1b\x00z", 10};
+  screen.PrintGlyphsInWindow(h, bytes);
+  screen.PrintGlyphsInWindow(h, "\x0d\x0a");
+  EXPECT_EQ(console.bells(), 0);
+  EXPECT_EQ(Location(h), std::make_pair(2, 3));
+  screen.RefreshScreen();
+  ExpectScreen(console, 2, 2, {"•◘○◙♂♀♪← z", "♪◙        "});
+  ExpectAttributes(console, 2, 2, {"E1E1E1E1E1E1E1E1E1E1", "E1E1"});
+}
+
 TEST_F(ScreenTest, FormFeedBlanksTheBufferButKeepsTheCursor) {
   const WindowHandle h = Open(2, 2, 4, 6, 3, 5);
   screen.SetWindowColor(h, 15, 4);
