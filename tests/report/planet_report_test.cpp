@@ -13,32 +13,14 @@
 #include "report/ship_entry.h"
 #include "support/bytes.h"
 #include "support/report_builder.h"
-#include "support/temp_dir.h"
+#include "support/report_file.h"
 
 namespace quorvane {
 namespace {
 
 using test::ReportBuilder;
+using test::ReportFile;
 using test::ReportText;
-
-// A report file in a temporary folder, open in slot 1 as the flows open it.
-class ReportFile {
- public:
-  explicit ReportFile(std::string_view bytes) : files_(dir_.path()) {
-    test::WriteFileBytes(dir_ / "Planets", bytes);
-    if (!files_.openRecordFile(PlanetReport::kSlot, "Planets", kReportRecordLength,
-                               RecordAccess::kReadWrite)) {
-      ADD_FAILURE() << "cannot open the report";
-    }
-  }
-  PlanetReport& report() { return report_; }
-  std::string bytes() const { return test::ReadFileBytes(dir_ / "Planets"); }
-
- private:
-  test::TempDir dir_;
-  FileSlots files_;
-  PlanetReport report_{files_};
-};
 
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string bytes;
