@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "build/screen/manual_build.h"
 #include "commission/commission_flow.h"
 #include "platform/file_slots.h"
 #include "platform/launch.h"
@@ -12,7 +13,6 @@
 #include "quick/quick_build_flow.h"
 #include "shell/app.h"
 #include "shell/main_menu.h"
-#include "shell/report_prompts.h"
 #include "window/screen.h"
 
 namespace {
@@ -21,7 +21,7 @@ namespace {
 quorvane::MenuFlows ProgramFlows() {
   quorvane::MenuFlows flows;
   flows.quickBuild = quorvane::RunQuickBuild;
-  flows.manualBuild = quorvane::AskManualBuildReport;
+  flows.manualBuild = quorvane::RunManualBuild;
   flows.commission = quorvane::SetUpCommission;
   return flows;
 }

@@ -31,20 +31,6 @@ const WindowLook kOutputFailedBox{.top = 6,
                                   .text = kMessageText,
                                   .border = {kBlue, kLightGrey}};
 
-// Beeps, shows `text` at row 2, column `textCol` of a window of the given look until any key is
-// pressed, and closes the window again.
-void MessageBox(App& app, const WindowLook& look, int textCol, const std::string& text) {
-  Screen& s = app.screen;
-  Beep(app);
-  const WindowHandle h = OpenStyledWindow(s, look);
-  s.LocateInWindow(h, 2, textCol);
-  s.PrintInWindow(h, text);
-  s.RefreshScreen();
-  WaitForAnyKey(app);
-  s.CloseWindow(h);
-  s.RefreshScreen();
-}
-
 enum class ReportCheck { kOpened, kNotAvailable, kNotAReport };
 
 // Opens `name` as the report in the prompt's slot and says whether it can be used. A planet
@@ -158,22 +144,34 @@ std::optional<std::string> AskReportAndOutputFiles(App& app, const FilePrompt& r
   return destination.name;
 }
 
+void MessageBox(App& app, const WindowLook& look, int row, int col, const std::string& text) {
+  Screen& s = app.screen;
+  Beep(app);
+  const WindowHandle h = OpenStyledWindow(s, look);
+  s.LocateInWindow(h, row, col);
+  s.PrintInWindow(h, text);
+  s.RefreshScreen();
+  WaitForAnyKey(app);
+  s.CloseWindow(h);
+  s.RefreshScreen();
+}
+
 void ReportMissingBox(App& app) {
-  MessageBox(app, kReportMissingBox, 3, kNotAvailable);
+  MessageBox(app, kReportMissingBox, 2, 3, kNotAvailable);
   CloseAllFiles(app);
 }
 
 void NotAReportBox(App& app) {
-  MessageBox(app, kReportMissingBox, 4, kNotAReport);
+  MessageBox(app, kReportMissingBox, 2, 4, kNotAReport);
   CloseAllFiles(app);
 }
 
 void OutputFailedBox(App& app) {
-  MessageBox(app, kOutputFailedBox, 5, kNotAvailable);
+  MessageBox(app, kOutputFailedBox, 2, 5, kNotAvailable);
 }
 
 void WriteFailedBox(App& app) {
-  MessageBox(app, kOutputFailedBox, 3, kNotWritten);  // where OutputFailedBox stands
+  MessageBox(app, kOutputFailedBox, 2, 3, kNotWritten);  // where OutputFailedBox stands
 }
 
 void Beep(App& app) {

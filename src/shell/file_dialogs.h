@@ -10,6 +10,7 @@
 #include "platform/pc_colour.h"
 #include "report/report_line.h"
 #include "shell/app.h"
+#include "window/window_look.h"
 
 namespace quorvane {
 
@@ -119,6 +120,10 @@ FileDialogResult AskOutputFile(App& app, const FilePrompt& prompt);
 // backed out of either question, with every file closed.
 std::optional<std::string> AskReportAndOutputFiles(App& app, const FilePrompt& report,
                                                    const FilePrompt& output);
+
+// Beeps, shows `text` at (row, col) of a window of the given look until any key is pressed, and
+// closes the window again.
+void MessageBox(App& app, const WindowLook& look, int row, int col, const std::string& text);
 
 // The message windows; each beeps and waits for any key.
 void ReportMissingBox(App& app);  // also closes every file

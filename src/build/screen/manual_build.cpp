@@ -1,0 +1,153 @@
+#include "build/screen/manual_build.h"
+
+#include <optional>
+#include <string>
+
+#include "build/screen/planet_orders_screen.h"
+#include "build/screen/planet_walk.h"
+#include "build/screen/purchase_loop.h"
+#include "build/screen/purchase_state.h"
+#include "platform/keyboard.h"
+#include "report/planet_report.h"
+#include "shell/file_dialogs.h"
+#include "shell/help.h"
+#include "window/winput.h"
+
+namespace quorvane {
+namespace {
+
+// The command field takes nothing but a blank, so these keys are all it answers to.
+const std::string kCommandExitKeys = kEnter + kEsc + kTab;
+const std::string kCommandExtExitKeys{static_cast<char>(kScanDown), static_cast<char>(kScanUp),
+                                      static_cast<char>(kScanF1)};
+
+const std::string kNoPlanetToStop{"No Planet To Build At In Report!"};
+const std::string kNotStored{"Purchases Not Stored In Report!"};
+
+// The states of the screen; each step handles one and says which comes next.
+enum class Next { kWalkOn, kWalkBack, kCommand, kPurchase, kWriteOrders, kLeave };
+
+class PlanetOrders {
+ public:
+  explicit PlanetOrders(App& app)
+      : app_(app),
+        report_(app.files, kReportSlot),
+        walk_(report_),
+        windows_(OpenOrdersWindows(app.screen)) {}
+
+  Next Step(Next next) {
+    switch (next) {
+      case Next::kWalkOn:
+        return WalkOn();
+      case Next::kWalkBack:
+        walk_.StepBack();
+        return WalkOn();
+      case Next::kCommand:
+        return Command();
+      case Next::kPurchase:
+        return Purchase();
+      case Next::kWriteOrders:
+        return WriteOrders();
+      case Next::kLeave:
+        break;
+    }
+    return Next::kLeave;
+  }
+
+ private:
+  // Walks to the next planet's ships section and shows the planet with its stored purchases.
+  Next WalkOn() {
+    const std::optional<PlanetStop> stop = walk_.NextStop();
+    ResetListWindows(app_, windows_);
+    if (!stop) {
+      ManualBuildMessage(app_, kNoPlanetToStop);
+      return Leave();
+    }
+    ShowPlanetLines(app_.screen, windows_, *stop);
+    purchaseLine_ = stop->purchaseLine;
+    purchases_ = FreshPurchases(stop->spendableCredits, stop->startingCredits);
+    if (purchaseLine_) LoadPurchases(purchases_, report_.ReadLine(*purchaseLine_));
+    DrawPurchases(app_.screen, windows_, purchases_);
+    return Next::kCommand;
+  }
+
+  Next Command() {
+    PlaceCommandField(app_.screen, windows_);
+    std::string text;
+    std::string key;
+    EditField(app_.screen, app_.keyboard, windows_.info, " ", kCommandExitKeys, kCommandExtExitKeys,
+              1, text, key);
+    switch (KeyOf(key)) {
+      case Key::kTab:
+        return Next::kPurchase;
+      case Key::kF1:
+        ShowHelp(app_);
+        return Next::kCommand;
+      case Key::kDown:
+        return Next::kWalkOn;
+      case Key::kUp:
+        return Next::kWalkBack;
+      case Key::kEnter:
+        return Next::kWriteOrders;
+      case Key::kEsc:
+        return Leave();
+      default:
+        return Next::kCommand;
+    }
+  }
+
+  // The purchase loop, then the purchases into the planet's PurchaseLine: one record rewritten
+  // in place. A block without a PurchaseLine, or a write that fails, keeps the player here.
+  Next Purchase() {
+    RunPurchaseLoop(app_, windows_, purchases_);
+    if (!purchaseLine_ || !report_.WriteLine(*purchaseLine_, StorePurchases(purchases_))) {
+      ManualBuildMessage(app_, kNotStored);
+    }
+    return Next::kCommand;
+  }
+
+  Next WriteOrders() {
+    if (AskOutputFile(app_, kManualBuildOrdersPrompt).key == kEsc) {
+      app_.files.close(kOutputSlot);
+      return Next::kCommand;
+    }
+    // The build orders core writes the file and taldrex.cfg here once it is in.
+    CloseAllFiles(app_);
+    Beep(app_);
+    CloseOrdersWindows(app_.screen, windows_);
+    return Next::kLeave;
+  }
+
+  Next Leave() {
+    CloseOrdersWindows(app_.screen, windows_);
+    CloseAllFiles(app_);
+    return Next::kLeave;
+  }
+
+  App& app_;
+  PlanetReport report_;
+  PlanetWalk walk_;
+  OrdersWindows windows_;
+  std::optional<std::int64_t> purchaseLine_;
+  PurchaseState purchases_;
+};
+
+void CloseMainScreen(App& app) {
+  for (WindowHandle* h : {&app.BackgroundWindow, &app.TitleWindow, &app.MenuWindow}) {
+    app.screen.CloseWindow(*h);
+    *h = 0;
+  }
+}
+
+}  // namespace
+
+void RunManualBuild(App& app) {
+  const FileDialogResult report = AskReportFile(app, kManualBuildReportPrompt);
+  if (report.key == kEsc) return;
+  app.screen.CloseWindow(report.window);
+  CloseMainScreen(app);
+  PlanetOrders orders(app);
+  for (Next next = Next::kWalkOn; next != Next::kLeave;) next = orders.Step(next);
+}
+
+}  // namespace quorvane

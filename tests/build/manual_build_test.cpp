@@ -1,0 +1,337 @@
+// Main-menu choice 2 on the in-memory console: the planet orders screen's windows, buying and
+// marking, the messages, help, moving between planets, and the bytes stored in the report.
+#include "build/screen/manual_build.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "report/report_line.h"
+#include "shell/main_menu.h"
+#include "support/bytes.h"
+#include "support/memory_console.h"
+#include "support/recording_keyboard.h"
+#include "support/report_builder.h"
+#include "support/screen_assertions.h"
+#include "support/temp_dir.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ExpectAttributes;
+using test::ExpectFileBytes;
+using test::ExpectScreen;
+using test::MemoryConsole;
+using test::ReportBuilder;
+using test::ReportText;
+using test::TempDir;
+
+// Records the screen at each key and runs `hook` just before key number `hookAt` is handed out.
+class HookedKeyboard : public test::RecordingKeyboard {
+ public:
+  using RecordingKeyboard::RecordingKeyboard;
+  std::string readKey() override {
+    if (hook && seen.size() == hookAt) hook();
+    return RecordingKeyboard::readKey();
+  }
+  std::size_t hookAt = 0;
+  std::function<void()> hook;
+};
+
+// A report record with its text put in place of record `n`'s first characters.
+std::string WithRecordText(std::string bytes, std::int64_t n, const std::string& text) {
+  bytes.replace(static_cast<std::size_t>((n - 1) * kReportRecordLength), text.size(), text);
+  return bytes;
+}
+
+// The eleven fields of a PurchaseRecord, each padded to 7 characters; field 11 is left as given.
+std::string Fields(const std::vector<std::string>& fields) {
+  std::string text;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    std::string field = fields[i];
+    if (i + 1 < 11) field.resize(7, ' ');
+    text += field;
+  }
+  return text;
+}
+
+// Alpha may spend 50; Beta has stored purchases: 4 Destroyers of its 80 credits.
+std::string TwoPlanets() {
+  ReportBuilder r;
+  r.header();
+  r.planet("Alpha").planetFigure(99).credits(50);
+  r.planet("Beta").planetFigure(99).credits(30).purchase(
+      Fields({" 5   4", "", "", "", "", "", "", "  20", "", "", "80"}));
+  return r.bytes();
+}
+constexpr std::int64_t kAlphaPurchaseLine = 10;
+
+const std::string kP{"P"};
+
+class ManualBuild : public ::testing::Test {
+ protected:
+  ManualBuild() { StartUp(app); }
+
+  // Runs the flow from the main menu's choice: Enter at the report prompt takes "Planets".
+  void Run(const std::string& report, std::initializer_list<std::string> keys) {
+    original = report;
+    test::WriteFileBytes(dir / "Planets", report);
+    kb.keys.press(kEnter);
+    for (const std::string& k : keys) kb.keys.press(k);
+    RunManualBuild(app);
+  }
+  void Type(std::string_view text) { kb.keys.type(text); }
+
+  // Every way out leaves no window of the flow and no open file.
+  void ExpectAllClosed() {
+    for (int slot = 1; slot < FileSlots::kSlotCount; ++slot) EXPECT_FALSE(files.isOpen(slot));
+    WindowHandle top = -1;
+    screen.GetTopWindow(top);
+    EXPECT_EQ(top, 0);
+  }
+  std::string ReportBytes() const { return test::ReadFileBytes(dir / "Planets"); }
+
+  TempDir dir;
+  MemoryConsole console;
+  HookedKeyboard kb{console};
+  Screen screen{console};
+  FileSlots files{dir.path()};
+  App app{screen, kb, files};
+  std::string original;
+};
+
+const std::vector<std::string> kEmptyLists = {
+    "╔═╡Selection ════════════ Credits╞═╗╔═╡Purchased ═════ Quantity ════ Credits╞═╗",
+    "║                                  ║║                                         ║",
+    "║   Destroyer  ...........    5    ║║  Destroyer  ....                        ║",
+    "║   Cruiser    ...........   15    ║║  Cruiser    ....                        ║",
+    "║   Battleship ...........   45    ║║  Battleship ....                        ║",
+    "║   Scout      ...........   15    ║║  Scout      ....                        ║",
+    "║   Transport  ...........    5    ║║  Transport  ....                        ║",
+    "║   ETAC       ...........   20    ║║  ETAC       ....                        ║",
+    "║   Starbase   ...........   50    ║║  Starbase   ....                        ║",
+    "║   Army       ...........    2    ║║  Army       ....                        ║",
+    "║   Battery    ...........   20    ║║  Battery    ....                        ║",
+    "║──────────────────────────────────║║─────────────────────────────────────────║",
+    "║       Quantity to Build:         ║║             Total Credits Used:         ║",
+    "║       Credits Available:   50    ║║                                         ║",
+    "╚══════════════════════════════════╝╚═════════════════════════════════════════╝"};
+
+// From the main menu: Esc at the report prompt and Esc on a planet both come back to the menu,
+// drawn afresh with item 1 lit.
+TEST_F(ManualBuild, EveryEscComesBackToTheMenu) {
+  original = TwoPlanets();
+  test::WriteFileBytes(dir / "Planets", original);
+  for (const std::string& k : {kDown, kEnter, kEsc,          // Esc at the prompt
+                               kDown, kEnter, kEnter, kEsc,  // Esc on the first planet
+                               kEsc})
+    kb.keys.press(k);
+  (void)RunMainMenu(app, MenuFlows{{}, RunManualBuild, {}});
+  ASSERT_EQ(kb.seen.size(), 8u);
+  ExpectScreen(kb.seen[2], 10, 23, {"╔═ Planet Orders ═"});
+  ExpectScreen(kb.seen[6], 1, 1, {"╔═╡ Planet Information ╞═══"});
+  for (std::size_t i : {3u, 7u}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(kb.seen[i].cells, kb.seen[0].cells);
+  }
+  EXPECT_EQ(console.bells(), 0);
+  for (int slot = 1; slot < FileSlots::kSlotCount; ++slot) EXPECT_FALSE(files.isOpen(slot));
+  ExpectFileBytes(dir / "Planets", original);
+}
+
+TEST_F(ManualBuild, OpensItsThreeWindowsOnTheFirstPlanet) {
+  Run(TwoPlanets(), {kEsc});
+  ASSERT_EQ(kb.seen.size(), 2u);
+  const Frame& f = kb.seen[1];
+  ExpectScreen(f, 1, 1,
+               {"╔═╡ Planet Information ╞═══",
+                "║    Planet Name: Alpha                 Class: Terran   Production:  99       ║",
+                "║    Location:           (10,20)     Sector: Orion Reach Potential:  50       ║"});
+  ExpectScreen(f, 6, 1, {"║    Surface Forces:    5 armies", "║                                "});
+  ExpectScreen(f, 8, 1,
+               {"╚═════════════════════════════════════════════════════════════════════════════╝"});
+  ExpectScreen(f, 10, 1, kEmptyLists);
+  // Borders and titles black on light grey; the planet light cyan on blue; the lists black on
+  // light grey with the credits yellow; nothing of the main screen is left around them.
+  ExpectAttributes(f, 1, 1, {"07 07 07 07", "07 B1 B1 B1"});
+  ExpectAttributes(f, 10, 1, {"07 07 07 07"});
+  ExpectAttributes(f, 23, 27, {"07 E7 E7 E7 E7 07"});
+  ExpectAttributes(f, 12, 38, {"07 07 07"});
+  ExpectScreen(f, 9, 1, {std::string(80, ' ')});
+  ExpectAttributes(f, 25, 1, {"70 70"});   // the bare screen
+  EXPECT_FALSE(console.cursor().visible);  // the command field lies below the view
+  EXPECT_EQ(console.bells(), 0);
+  ExpectAllClosed();
+  ExpectFileBytes(dir / "Planets", original);
+}
+
+TEST_F(ManualBuild, BuyingAndMarkingShowOnTheRowAndTheTabBackStoresThem) {
+  Run(TwoPlanets(), {kTab, "3", kEnter, kP, kTab, kEsc});
+  ASSERT_EQ(kb.seen.size(), 7u);
+  // In the purchase loop: Destroyer highlighted light grey on red, the empty field light cyan
+  // on black with the cursor in it.
+  const Frame& editing = kb.seen[2];
+  ExpectAttributes(editing, 12, 4, {"74 74 74 74 74"});
+  ExpectAttributes(editing, 13, 4, {"07 07 07 07 07"});
+  ExpectAttributes(editing, 22, 28, {"B0 B0 B0 B0 07"});
+  EXPECT_TRUE(kb.cursors[2].visible);
+  EXPECT_EQ(kb.cursors[2].row, 21);
+  EXPECT_EQ(kb.cursors[2].col, 27);
+
+  const Frame& marked = kb.seen[5];
+  ExpectScreen(marked, 12, 37, {"║  Destroyer  .P..    3             15    ║"});
+  ExpectScreen(marked, 22, 37, {"║             Total Credits Used:   15    ║"});
+  ExpectScreen(marked, 22, 1, {"║       Quantity to Build:         ║"});
+  ExpectScreen(marked, 23, 1, {"║       Credits Available:   35    ║"});
+  ExpectAttributes(marked, 12, 52, {"A7 07 07 07 E7 E7 E7 E7"});
+  ExpectAttributes(marked, 12, 71, {"E7 E7 E7 E7"});
+  ExpectAttributes(marked, 22, 71, {"E7 E7 E7 E7"});
+
+  // Back in the command field the highlight is gone; only the PurchaseLine has changed.
+  ExpectAttributes(kb.seen[6], 12, 4, {"07 07 07 07 07"});
+  EXPECT_EQ(console.bells(), 0);
+  ExpectAllClosed();
+  ExpectFileBytes(
+      dir / "Planets",
+      WithRecordText(original, kAlphaPurchaseLine,
+                     Fields({" 5   3P", "", "", "", "", "", "", "  15", "", "", "50"})));
+}
+
+TEST_F(ManualBuild, TooDearAPurchaseShowsTheBoxAndChangesNothing) {
+  Run(TwoPlanets(), {kTab, kUp, "3", kEnter, "x", kTab, kEsc});  // 3 Batteries: 60 of 50
+  ASSERT_EQ(kb.seen.size(), 8u);
+  const Frame& box = kb.seen[5];
+  ExpectScreen(box, 12, 39,
+               {"╔════════════════════════════════════╗", "║                                    ║",
+                "║                                    ║", "║  Not Enough Credits For Purchase!  ║",
+                "║                                    ║", "║                                    ║",
+                "╚════════════════════════════════════╝"});
+  ExpectAttributes(box, 12, 39, {"13 13"});
+  ExpectAttributes(box, 15, 42, {"B0 B0 B0"});
+  ExpectAttributes(box, 13, 76, {"13 80"});  // its right border, then the shadow
+  EXPECT_EQ(console.bells(), 1);
+
+  const Frame& after = kb.seen[6];
+  ExpectScreen(after, 10, 1, {kEmptyLists[0]});
+  ExpectScreen(after, 20, 1,
+               {"║   Battery    ...........   20    ║║  Battery    ....                        ║"});
+  ExpectScreen(after, 23, 1, {"║       Credits Available:   50    ║"});
+  ExpectAttributes(after, 20, 4, {"74 74"});  // still on Battery
+  ExpectAllClosed();
+  // Left with Tab and nothing bought: blank fields and the starting credits.
+  ExpectFileBytes(dir / "Planets",
+                  WithRecordText(original, kAlphaPurchaseLine, std::string(70, ' ') + "50"));
+}
+
+TEST_F(ManualBuild, MarkingAUnitNotBoughtOnlyBeeps) {
+  Run(TwoPlanets(), {kTab, "p", kTab, kEsc});
+  EXPECT_EQ(console.bells(), 1);
+  ExpectScreen(kb.seen[3], 12, 37, {"║  Destroyer  ....    "});
+  ExpectAllClosed();
+}
+
+// F1 in the command field comes back to the command field (Tab then starts the purchase loop);
+// F1 in the quantity field comes back to the quantity field (the digits typed then buy).
+TEST_F(ManualBuild, HelpComesBackToTheFieldItWasCalledFrom) {
+  Run(TwoPlanets(), {kF1, kEsc, kTab, kF1, kEnter, "2", kEnter, kTab, kEsc});
+  ASSERT_EQ(kb.seen.size(), 10u);
+  for (std::size_t i : {2u, 5u}) {
+    SCOPED_TRACE(i);
+    ExpectScreen(kb.seen[i], 5, 7, {"╔═ Help ═══", "║  Key functions:"});
+  }
+  EXPECT_EQ(kb.seen[3].cells, kb.seen[1].cells);  // help gone, nothing else changed
+  ExpectAttributes(kb.seen[6], 22, 28, {"B0 B0 B0 B0"});
+  EXPECT_TRUE(kb.cursors[6].visible);
+  EXPECT_EQ(kb.cursors[6].row, 21);
+  ExpectScreen(kb.seen[8], 12, 37, {"║  Destroyer  ....    2             10    ║"});
+  EXPECT_EQ(console.bells(), 0);
+  ExpectAllClosed();
+}
+
+TEST_F(ManualBuild, DownAndUpShowEachPlanetWithItsStoredPurchases) {
+  Run(TwoPlanets(), {kDown, kDown, kUp, kEsc});
+  ASSERT_EQ(kb.seen.size(), 5u);
+  // Beta's stored record: 80 starting credits less 20 used, whatever its report shows.
+  const Frame& beta = kb.seen[2];
+  ExpectScreen(beta, 2, 1, {"║    Planet Name: Beta "});
+  ExpectScreen(beta, 12, 37, {"║  Destroyer  ....    4             20    ║"});
+  ExpectScreen(beta, 22, 37, {"║             Total Credits Used:   20    ║"});
+  ExpectScreen(beta, 23, 1, {"║       Credits Available:   60    ║"});
+  // Down on the last planet goes round to the first, with nothing of Beta's left.
+  for (std::size_t i : {3u, 4u}) {
+    SCOPED_TRACE(i);
+    ExpectScreen(kb.seen[i], 2, 1, {"║    Planet Name: Alpha "});
+    ExpectScreen(kb.seen[i], 10, 1, kEmptyLists);
+  }
+  ExpectAllClosed();
+  ExpectFileBytes(dir / "Planets", original);
+}
+
+TEST_F(ManualBuild, ReportBytesShowAsGlyphsAndNeverReachTheTerminal) {
+  ReportBuilder r;
+  r.planet("Alpha").creditsText(" 5\x07 ").continuation(
+      ReportText({{3, "noise"}, {22, "gr"}, {30, "\x07\x08\x0d\x0a\x0c\x1b[2J"}}));
+  Run(r.bytes(), {kEsc});
+  ExpectScreen(kb.seen[1], 7, 1,
+               {"║      noise" + std::string(14, ' ') + "gr" + std::string(6, ' ') + "•◘♪◙♀←[2J "});
+  ExpectScreen(kb.seen[1], 23, 28, {"  5•"});
+  EXPECT_EQ(console.bells(), 0);
+}
+
+TEST_F(ManualBuild, AReportWithoutAShipsSectionSaysSoAndReturns) {
+  ReportBuilder alone;
+  std::vector<std::string> lines = alone.planet("Alpha").lines();
+  std::erase_if(lines, [](const std::string& l) { return l.starts_with("Building:"); });
+  ReportBuilder r;
+  for (const std::string& line : lines) r.line(line);
+  Run(r.bytes(), {"x"});
+  ASSERT_EQ(kb.seen.size(), 2u);
+  ExpectScreen(kb.seen[1], 15, 42, {"No Planet To Build At In Report!"});
+  EXPECT_EQ(console.bells(), 1);
+  ExpectAllClosed();
+  ExpectFileBytes(dir / "Planets", original);
+}
+
+TEST_F(ManualBuild, ABlockWithoutPurchaseLineKeepsThePlayerOnThePlanet) {
+  ReportBuilder r;
+  r.planet("Alpha").withoutExLine();
+  Run(r.bytes(), {kTab, "1", kEnter, kTab, "x", kEsc});
+  ASSERT_EQ(kb.seen.size(), 7u);
+  ExpectScreen(kb.seen[5], 15, 42, {"Purchases Not Stored In Report!"});
+  ExpectScreen(kb.seen[6], 2, 1, {"║    Planet Name: Alpha "});
+  ExpectScreen(kb.seen[6], 12, 37, {"║  Destroyer  ....    1              5    ║"});
+  EXPECT_EQ(console.bells(), 1);
+  ExpectAllClosed();
+  ExpectFileBytes(dir / "Planets", original);
+}
+
+TEST_F(ManualBuild, AFailedStoreIsShownAndThePlayerStaysOnThePlanet) {
+  // The report is cut short under the program just before it stores Alpha's purchases.
+  kb.hookAt = 4;
+  kb.hook = [&] {
+    fs::resize_file(dir / "Planets", kAlphaPurchaseLine * kReportRecordLength - 20);
+  };
+  Run(TwoPlanets(), {kTab, "1", kEnter, kTab, "x", kEsc});
+  ASSERT_EQ(kb.seen.size(), 7u);
+  ExpectScreen(kb.seen[5], 15, 42, {"Purchases Not Stored In Report!"});
+  ExpectScreen(kb.seen[6], 12, 37, {"║  Destroyer  ....    1              5    ║"});
+  EXPECT_EQ(fs::file_size(dir / "Planets"),
+            static_cast<std::uintmax_t>(kAlphaPurchaseLine * kReportRecordLength - 20));
+  ExpectAllClosed();
+}
+
+TEST_F(ManualBuild, EscAtTheBuildOrdersPromptComesBackToTheSamePlanet) {
+  Run(TwoPlanets(), {kTab, "1", kEnter, kTab, kEnter, kEsc, kEsc});
+  ASSERT_EQ(kb.seen.size(), 8u);
+  ExpectScreen(kb.seen[6], 10, 23, {"╔═ Build Orders ═"});
+  EXPECT_EQ(kb.seen[7].cells, kb.seen[5].cells);
+  EXPECT_FALSE(fs::exists(dir / "build"));
+  ExpectAllClosed();
+}
+
+}  // namespace
+}  // namespace quorvane
