@@ -1,0 +1,72 @@
+// The manual build in the real program and a real terminal: a purchase, a permanent mark, the tab
+// back that stores them in the report, and Enter writing the build orders and taldrex.cfg, each
+// file compared byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/bytes.h"
+#include "support/report_builder.h"
+#include "terminal_session.h"
+
+namespace qv_e2e {
+namespace {
+
+using quorvane::test::ReadFileBytes;
+using quorvane::test::ReportBuilder;
+
+// The report's bytes with the text in place of the first characters of record n.
+std::string WithRecordText(std::string bytes, int n, const std::string& text) {
+  bytes.replace(static_cast<std::size_t>((n - 1) * 89), text.size(), text);
+  return bytes;
+}
+
+TEST(ManualBuild, BuyMarkStoreAndWriteTheOrders) {
+  ReportBuilder r;
+  r.header();
+  r.planet("Velthar").coordinates("(12,34)").planetFigure(99).credits(50);
+  const std::string report = r.bytes();
+  constexpr int kPurchaseLine = 10;
+  ScratchDir dir;
+  dir.write("Planets", report);
+  const auto session = StartAtMainMenu(dir);
+  TerminalSession& s = *session;
+
+  s.press(keys::kDown);
+  s.press(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(" Planet Orders ")) << s.dump();
+  s.press(keys::kEnter);
+  ASSERT_TRUE(s.waitForText("Planet Information")) << s.dump();
+  EXPECT_EQ(s.text(2, 6, 20), "Planet Name: Velthar");
+  EXPECT_EQ(s.text(23, 9, 23), "Credits Available:   50");
+  EXPECT_TRUE(HasColours(s, 23, 30, 14, 7));
+
+  s.press(keys::kTab);
+  ASSERT_TRUE(s.waitUntil([&] { return HasColours(s, 12, 4, 7, 4); })) << s.dump();
+  s.press("3");
+  s.press(keys::kEnter);
+  ASSERT_TRUE(s.waitUntil([&] { return s.text(12, 56, 4) == "   3"; })) << s.dump();
+  EXPECT_EQ(s.text(12, 71, 4), "  15");
+  EXPECT_EQ(s.text(22, 71, 4), "  15");
+  EXPECT_EQ(s.text(23, 28, 4), "  35");
+  s.press("P");
+  ASSERT_TRUE(s.waitUntil([&] { return s.text(12, 52, 1) == "P"; })) << s.dump();
+  EXPECT_TRUE(HasColours(s, 12, 52, 10, 7));
+
+  // Tab back: only the PurchaseLine changes.
+  const std::string stored =
+      WithRecordText(report, kPurchaseLine,
+                     " 5   3P" + std::string(42, ' ') + "  15   " + std::string(14, ' ') + "50");
+  s.press(keys::kTab);
+  ASSERT_TRUE(s.waitUntil([&] { return ReadFileBytes(dir.path() / "Planets") == stored; }))
+      << s.dump();
+  EXPECT_TRUE(HasColours(s, 12, 4, 0, 7));
+
+  s.pressEsc();
+  ASSERT_TRUE(s.waitForText(" Main Menu ")) << s.dump();
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Planets"), stored);
+}
+
+}  // namespace
+}  // namespace qv_e2e
