@@ -26,9 +26,11 @@ using test::ExpectAttributes;
 using test::ExpectFileBytes;
 using test::ExpectScreen;
 using test::MemoryConsole;
+using test::PurchaseText;
 using test::ReportBuilder;
 using test::ReportText;
 using test::TempDir;
+using test::WithRecordText;
 
 // Records the screen at each key and runs `hook` just before key number `hookAt` is handed out.
 class HookedKeyboard : public test::RecordingKeyboard {
@@ -42,30 +44,13 @@ class HookedKeyboard : public test::RecordingKeyboard {
   std::function<void()> hook;
 };
 
-// A report record with its text put in place of record `n`'s first characters.
-std::string WithRecordText(std::string bytes, std::int64_t n, const std::string& text) {
-  bytes.replace(static_cast<std::size_t>((n - 1) * kReportRecordLength), text.size(), text);
-  return bytes;
-}
-
-// The eleven fields of a PurchaseRecord, each padded to 7 characters; field 11 is left as given.
-std::string Fields(const std::vector<std::string>& fields) {
-  std::string text;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    std::string field = fields[i];
-    if (i + 1 < 11) field.resize(7, ' ');
-    text += field;
-  }
-  return text;
-}
-
 // Alpha may spend 50; Beta has stored purchases: 4 Destroyers of its 80 credits.
 std::string TwoPlanets() {
   ReportBuilder r;
   r.header();
   r.planet("Alpha").planetFigure(99).credits(50);
   r.planet("Beta").planetFigure(99).credits(30).purchase(
-      Fields({" 5   4", "", "", "", "", "", "", "  20", "", "", "80"}));
+      PurchaseText({{1, " 5   4"}, {8, "  20"}, {11, "80"}}));
   return r.bytes();
 }
 constexpr std::int64_t kAlphaPurchaseLine = 10;
@@ -195,10 +180,9 @@ TEST_F(ManualBuild, BuyingAndMarkingShowOnTheRowAndTheTabBackStoresThem) {
   ExpectAttributes(kb.seen[6], 12, 4, {"07 07 07 07 07"});
   EXPECT_EQ(console.bells(), 0);
   ExpectAllClosed();
-  ExpectFileBytes(
-      dir / "Planets",
-      WithRecordText(original, kAlphaPurchaseLine,
-                     Fields({" 5   3P", "", "", "", "", "", "", "  15", "", "", "50"})));
+  ExpectFileBytes(dir / "Planets",
+                  WithRecordText(original, kAlphaPurchaseLine,
+                                 PurchaseText({{1, " 5   3P"}, {8, "  15"}, {11, "50"}})));
 }
 
 TEST_F(ManualBuild, TooDearAPurchaseShowsTheBoxAndChangesNothing) {

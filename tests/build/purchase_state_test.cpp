@@ -13,6 +13,8 @@
 namespace quorvane {
 namespace {
 
+using test::PurchaseText;
+
 // Rows of the list windows.
 constexpr int kDestroyerRow = 2;
 constexpr int kBattleshipRow = 4;
@@ -191,22 +193,11 @@ std::string PurchaseLine(std::string record) {
   return record + "  tail  ok";
 }
 
-// The eleven fields of a record, each padded to 7 characters.
-std::string Fields(const std::vector<std::string>& fields) {
-  std::string text;
-  for (std::string field : fields) {
-    field.resize(7, ' ');
-    text += field;
-  }
-  return text;
-}
-
 TEST(PurchaseState, LoadingAStoredRecordSetsTheCreditsFromIt) {
   // 10 Destroyers (permanent) and 5 Armies: 60 of 153 used. The report now shows other credits.
   PurchaseState state = FreshPurchases("  75", "75");
   LoadPurchases(
-      state,
-      PurchaseLine(Fields({" 5  10P", "", "", "", "", "", "", "  60", " 2   5", "", "153"})));
+      state, PurchaseLine(PurchaseText({{1, " 5  10P"}, {8, "  60"}, {9, " 2   5"}, {11, "153"}})));
   EXPECT_EQ(state.spendableCredits, "  93");
   EXPECT_EQ(state.totalCreditsUsed, 60);
   EXPECT_EQ(TotalCreditsText(state), "  60");
@@ -231,7 +222,7 @@ TEST(PurchaseState, ALineWithoutARecordLoadsNothing) {
   state.Field(3) = "45   1 ";
   state.totalCreditsUsed = 0;
   // Columns 50-53 blank: no record, whatever else the line holds.
-  LoadPurchases(state, PurchaseLine(Fields({" 5   3", "", "", "", "", "", "", "", "", "", "40"})));
+  LoadPurchases(state, PurchaseLine(PurchaseText({{1, " 5   3"}, {11, "40"}})));
   EXPECT_EQ(state.table, PurchaseState{}.table);
   EXPECT_EQ(state.spendableCredits, "  40");
 }
@@ -241,8 +232,9 @@ TEST(PurchaseState, StoredTextCoversColumnsOneToTheStartingCredits) {
   ASSERT_EQ(Buy(state, kBattleshipRow, "1"), BuyResult::kBought);
   ASSERT_EQ(TogglePermanent(state, kBattleshipRow), MarkResult::kMarked);
   ASSERT_EQ(Buy(state, kArmyRow, "2"), BuyResult::kBought);
+  // The text ends with the starting credits: columns 73-87 are left as they are.
   EXPECT_EQ(StorePurchases(state),
-            Fields({"", "", "45   1P", "", "", "", "", "  49", " 2   2", ""}) + "50");
+            PurchaseText({{3, "45   1P"}, {8, "  49"}, {9, " 2   2"}, {11, "50"}}).substr(0, 72));
 
   // Loading the stored text gives the same state back.
   PurchaseState again = FreshPurchases("  50", "50");

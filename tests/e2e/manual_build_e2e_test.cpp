@@ -13,14 +13,10 @@
 namespace qv_e2e {
 namespace {
 
+using quorvane::test::PurchaseText;
 using quorvane::test::ReadFileBytes;
 using quorvane::test::ReportBuilder;
-
-// The report's bytes with the text in place of the first characters of record n.
-std::string WithRecordText(std::string bytes, int n, const std::string& text) {
-  bytes.replace(static_cast<std::size_t>((n - 1) * 89), text.size(), text);
-  return bytes;
-}
+using quorvane::test::WithRecordText;
 
 TEST(ManualBuild, BuyMarkStoreAndWriteTheOrders) {
   ReportBuilder r;
@@ -55,9 +51,8 @@ TEST(ManualBuild, BuyMarkStoreAndWriteTheOrders) {
   EXPECT_TRUE(HasColours(s, 12, 52, 10, 7));
 
   // Tab back: only the PurchaseLine changes.
-  const std::string stored =
-      WithRecordText(report, kPurchaseLine,
-                     " 5   3P" + std::string(42, ' ') + "  15   " + std::string(14, ' ') + "50");
+  const std::string stored = WithRecordText(
+      report, kPurchaseLine, PurchaseText({{1, " 5   3P"}, {8, "  15"}, {11, "50"}}));
   s.press(keys::kTab);
   ASSERT_TRUE(s.waitUntil([&] { return ReadFileBytes(dir.path() / "Planets") == stored; }))
       << s.dump();

@@ -41,6 +41,11 @@ std::string PurchaseText(std::initializer_list<std::pair<int, std::string_view>>
   return text;
 }
 
+std::string WithRecordText(std::string bytes, std::int64_t n, std::string_view text) {
+  bytes.replace(static_cast<std::size_t>((n - 1) * (kWidth + 2)), text.size(), text);
+  return bytes;
+}
+
 PlanetBlockBuilder& PlanetBlockBuilder::coordinates(std::string text) {
   coordinates_ = std::move(text);
   return *this;

@@ -32,6 +32,10 @@ std::string ReportText(std::initializer_list<std::pair<int, std::string_view>> p
 // "60"}}).
 std::string PurchaseText(std::initializer_list<std::pair<int, std::string_view>> fields);
 
+// Report bytes with `text` put over the first characters of record n (from 1), as a store of
+// purchases leaves them.
+std::string WithRecordText(std::string bytes, std::int64_t n, std::string_view text);
+
 class PlanetBlockBuilder {
  public:
   explicit PlanetBlockBuilder(std::string name) : name_(std::move(name)) {}
