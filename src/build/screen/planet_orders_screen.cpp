@@ -7,7 +7,6 @@ namespace quorvane {
 namespace {
 
 constexpr char kDoubleLine = '\xCD';    // ═
-constexpr char kSingleLine = '\xC4';    // ─
 const std::string kTitleLeft{"\xB5"};   // ╡
 const std::string kTitleRight{"\xC6"};  // ╞
 
@@ -103,11 +102,10 @@ void CloseOrdersWindows(Screen& screen, const OrdersWindows& windows) {
 
 void ResetListWindows(App& app, const OrdersWindows& windows) {
   Screen& s = app.screen;
-  const std::string rule(78, kSingleLine);
   for (const WindowHandle h : {windows.selection, windows.purchased}) {
     SetColours(s, h, kListColours);
     s.ClearWindow(h);
-    PrintAt(s, h, kRuleRow, 1, rule);
+    PrintAt(s, h, kRuleRow, 1, app.HorizontalRule);
   }
   for (int row = kFirstUnitRow; row <= kLastUnitRow; ++row) {
     const std::string_view line = CatalogueAt(row).text;
