@@ -12,24 +12,16 @@
 
 #include "build/config_model.h"
 #include "support/bytes.h"
+#include "support/config_record.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace quorvane {
 namespace {
 
-using namespace std::string_literals;
+using test::Record;
 
-// A 120-byte record: columns 1-88 blank but for the pieces placed at their columns, then
-// columns 89-120 as given (zero bytes unless said).
-std::string Record(std::initializer_list<std::pair<int, std::string_view>> pieces,
-                   std::string_view tail = std::string_view("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
-                                                            "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0",
-                                                            32)) {
-  std::string record(88, ' ');
-  for (const auto& [column, text] : pieces) record.replace(column - 1, text.size(), text);
-  return record + std::string(tail);
-}
+using namespace std::string_literals;
 
 const std::string kBlank(120, ' ');
 const std::string kZero(120, '\0');

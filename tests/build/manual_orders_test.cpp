@@ -12,6 +12,7 @@
 #include "build/order_entry.h"
 #include "generator/report_generator.h"
 #include "support/bytes.h"
+#include "support/config_record.h"
 #include "support/file_size_limit.h"
 #include "support/report_builder.h"
 #include "support/temp_dir.h"
@@ -20,16 +21,8 @@ namespace quorvane {
 namespace {
 
 using test::PurchaseText;
+using test::Record;
 using test::ReportBuilder;
-
-// A 120-byte configuration record: columns 1-88 blank but for the pieces, then columns 89-120
-// (zero bytes unless given).
-std::string Record(std::initializer_list<std::pair<int, std::string_view>> pieces,
-                   std::string tail = std::string(32, '\0')) {
-  std::string record(88, ' ');
-  for (const auto& [column, text] : pieces) record.replace(column - 1, text.size(), text);
-  return record + tail;
-}
 
 const std::string kBlank(120, ' ');
 const std::string kTwoBlank = kBlank + kBlank;  // what a new file starts with
