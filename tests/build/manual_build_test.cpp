@@ -12,6 +12,8 @@
 #include "report/report_line.h"
 #include "shell/main_menu.h"
 #include "support/bytes.h"
+#include "support/config_record.h"
+#include "support/devices.h"
 #include "support/memory_console.h"
 #include "support/recording_keyboard.h"
 #include "support/report_builder.h"
@@ -27,6 +29,7 @@ using test::ExpectFileBytes;
 using test::ExpectScreen;
 using test::MemoryConsole;
 using test::PurchaseText;
+using test::Record;
 using test::ReportBuilder;
 using test::ReportText;
 using test::TempDir;
@@ -49,7 +52,7 @@ std::string TwoPlanets() {
   ReportBuilder r;
   r.header();
   r.planet("Alpha").planetFigure(99).credits(50);
-  r.planet("Beta").planetFigure(99).credits(30).purchase(
+  r.planet("Beta").at(11, 21).planetFigure(99).credits(30).purchase(
       PurchaseText({{1, " 5   4"}, {8, "  20"}, {11, "80"}}));
   return r.bytes();
 }
@@ -61,15 +64,21 @@ class ManualBuild : public ::testing::Test {
  protected:
   ManualBuild() { StartUp(app); }
 
-  // Runs the flow from the main menu's choice: Enter at the report prompt takes "Planets".
+  // Runs the flow from the main menu's choice: Enter at the report prompt takes "Planets". A key
+  // of several characters (not an extended key) is typed character by character.
   void Run(const std::string& report, std::initializer_list<std::string> keys) {
     original = report;
     test::WriteFileBytes(dir / "Planets", report);
     kb.keys.press(kEnter);
-    for (const std::string& k : keys) kb.keys.press(k);
+    for (const std::string& k : keys) {
+      if (k.size() > 1 && k[0] != '\0') {
+        kb.keys.type(k);
+      } else {
+        kb.keys.press(k);
+      }
+    }
     RunManualBuild(app);
   }
-  void Type(std::string_view text) { kb.keys.type(text); }
 
   // Every way out leaves no window of the flow and no open file.
   void ExpectAllClosed() {
@@ -316,6 +325,56 @@ TEST_F(ManualBuild, EscAtTheBuildOrdersPromptComesBackToTheSamePlanet) {
   EXPECT_FALSE(fs::exists(dir / "build"));
   ExpectAllClosed();
 }
+
+// The orders of both planets, and Alpha's permanent Destroyers in a new taldrex.cfg.
+const std::string kOrders =
+    "B 10 20 I 1 3 0\rQ\r\r\n"
+    "B 11 21 I 1 4 0\rQ\r\r\n";
+const std::string kConfig =
+    std::string(240, ' ') +
+    Record({{1, "(10,20)"}, {8, " 5   3P"}, {57, " 15"}, {78, "50     "}, {85, " 99"}});
+
+TEST_F(ManualBuild, EnterWritesTheOrdersAndTaldrexCfgAndRings) {
+  Run(TwoPlanets(), {kTab, "3", kEnter, kP, kTab, kEnter, kEnter});
+  ExpectScreen(kb.seen.back(), 10, 23, {"╔═ Build Orders ═"});
+  ExpectFileBytes(dir / "build", kOrders);
+  ExpectFileBytes(dir / "taldrex.cfg", kConfig);
+  EXPECT_EQ(console.bells(), 1);
+  ExpectAllClosed();
+}
+
+struct WriteFailure {
+  const char* name;
+  std::string ordersName;
+  bool configIsAFolder = false;
+  int row, col;  // where the message stands
+  std::string message;
+};
+
+const WriteFailure kWriteFailures[] = {
+    {"OrdersFile", test::kDevFull, false, 7, 38, "Output File Could Not Be Written!"},
+    {"TaldrexCfg", "build", true, 15, 42, "taldrex.cfg Could Not Be Written!"},
+};
+
+class WriteFailures : public ManualBuild, public ::testing::WithParamInterface<WriteFailure> {};
+
+// A file that cannot be written is named in a message instead of the bell; what can be written
+// is written.
+TEST_P(WriteFailures, AreReportedInsteadOfTheBell) {
+  const WriteFailure& c = GetParam();
+  if (c.ordersName == test::kDevFull) {
+    QV_SKIP_WITHOUT_DEV_FULL();
+  }
+  if (c.configIsAFolder) fs::create_directory(dir / "taldrex.cfg");
+  Run(TwoPlanets(), {kTab, "3", kEnter, kP, kTab, kEnter, c.ordersName, kEnter, "x"});
+  ExpectScreen(kb.seen.back(), c.row, c.col, {c.message});
+  EXPECT_EQ(console.bells(), 1);  // the message's own
+  if (c.configIsAFolder) ExpectFileBytes(dir / "build", kOrders);
+  ExpectAllClosed();
+}
+
+INSTANTIATE_TEST_SUITE_P(ManualBuild, WriteFailures, ::testing::ValuesIn(kWriteFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvane

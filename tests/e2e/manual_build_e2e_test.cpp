@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/bytes.h"
+#include "support/config_record.h"
 #include "support/report_builder.h"
 #include "terminal_session.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 using quorvane::test::PurchaseText;
 using quorvane::test::ReadFileBytes;
+using quorvane::test::Record;
 using quorvane::test::ReportBuilder;
 using quorvane::test::WithRecordText;
 
@@ -58,8 +60,18 @@ TEST(ManualBuild, BuyMarkStoreAndWriteTheOrders) {
       << s.dump();
   EXPECT_TRUE(HasColours(s, 12, 4, 0, 7));
 
-  s.pressEsc();
-  ASSERT_TRUE(s.waitForText(" Main Menu ")) << s.dump();
+  // Enter: the build orders prompt, its default name, and back to the main menu.
+  s.press(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(" Build Orders ")) << s.dump();
+  s.press(keys::kEnter);
+  ASSERT_TRUE(s.waitUntil([&] { return s.text(11, 18, 13) == "╔═ Main Menu "; })) << s.dump();
+  EXPECT_FALSE(s.screenContains("Planet Information"));
+  // The only entry loses its location; the permanent Destroyers go into a new taldrex.cfg.
+  EXPECT_EQ(ReadFileBytes(dir.path() / "build"), "B I 1 3 0\rQ\r\r\n");
+  EXPECT_EQ(
+      ReadFileBytes(dir.path() / "taldrex.cfg"),
+      std::string(240, ' ') +
+          Record({{1, "(12,34)"}, {8, " 5   3P"}, {57, " 15"}, {78, "50     "}, {85, " 99"}}));
   EXPECT_EQ(ReadFileBytes(dir.path() / "Planets"), stored);
 }
 

@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "build/config_file.h"
+#include "build/manual_orders.h"
+#include "build/orders_file.h"
 #include "build/screen/planet_orders_screen.h"
 #include "build/screen/planet_walk.h"
 #include "build/screen/purchase_loop.h"
@@ -23,6 +26,7 @@ const std::string kCommandExtExitKeys{static_cast<char>(kScanDown), static_cast<
 
 const std::string kNoPlanetToStop{"No Planet To Build At In Report!"};
 const std::string kNotStored{"Purchases Not Stored In Report!"};
+const std::string kNotWritten{" Could Not Be Written!"};  // after the file's name
 
 // The states of the screen; each step handles one and says which comes next.
 enum class Next { kWalkOn, kWalkBack, kCommand, kPurchase, kWriteOrders, kLeave };
@@ -106,16 +110,32 @@ class PlanetOrders {
     return Next::kCommand;
   }
 
+  // The build orders file and taldrex.cfg, written from what the report holds; Esc at the
+  // prompt comes back to this planet as it was.
   Next WriteOrders() {
-    if (AskOutputFile(app_, kManualBuildOrdersPrompt).key == kEsc) {
+    const FileDialogResult output = AskOutputFile(app_, kManualBuildOrdersPrompt);
+    if (output.key == kEsc) {
       app_.files.close(kOutputSlot);
       return Next::kCommand;
     }
-    // The build orders core writes the file and taldrex.cfg here once it is in.
+    ConfigFile config(app_.files);
+    config.Open();  // a file that cannot be opened shows in the result
+    OrdersFile orders(app_.files, kOutputSlot, output.name);
+    const ManualOrdersResult result = WriteManualOrders(report_, orders, config);
     CloseAllFiles(app_);
-    Beep(app_);
+    if (result.ok()) {
+      Beep(app_);
+    } else {
+      ReportWriteFailures(result);
+    }
     CloseOrdersWindows(app_.screen, windows_);
     return Next::kLeave;
+  }
+
+  // A message for each file that could not be written, in place of the bell.
+  void ReportWriteFailures(const ManualOrdersResult& result) {
+    if (result.orders.error) WriteFailedBox(app_);
+    if (result.config) ManualBuildMessage(app_, result.config.file + kNotWritten);
   }
 
   Next Leave() {
