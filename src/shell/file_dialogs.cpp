@@ -1,6 +1,7 @@
 #include "shell/file_dialogs.h"
 
 #include "platform/keyboard.h"
+#include "report/report_opening.h"
 #include "window/window_look.h"
 #include "window/winput.h"
 
@@ -30,23 +31,6 @@ const WindowLook kOutputFailedBox{.top = 6,
                                   .right = 71,
                                   .text = kMessageText,
                                   .border = {kBlue, kLightGrey}};
-
-enum class ReportCheck { kOpened, kNotAvailable, kNotAReport };
-
-// Opens `name` as the report in the prompt's slot and says whether it can be used. A planet
-// report's records are lines ending in CR LF; a file whose first record does not end so is laid
-// out otherwise (line ends converted to LF, lines trimmed) and would be misread throughout.
-ReportCheck OpenReport(App& app, const FilePrompt& prompt, const std::string& name) {
-  FileSlots& files = app.files;
-  files.close(prompt.slot);
-  if (!files.openRecordFile(prompt.slot, name, prompt.recordLength, prompt.access) ||
-      files.length(prompt.slot) < 1) {
-    return ReportCheck::kNotAvailable;
-  }
-  std::string first;
-  if (!files.readRecord(prompt.slot, 1, first)) return ReportCheck::kNotAvailable;
-  return first.ends_with("\r\n") ? ReportCheck::kOpened : ReportCheck::kNotAReport;
-}
 
 }  // namespace
 
@@ -93,16 +77,17 @@ FileDialogResult AskReportFile(App& app, const FilePrompt& prompt) {
       return result;
     }
     if (result.name.empty()) result.name = prompt.defaultName;
-    switch (OpenReport(app, prompt, result.name)) {
-      case ReportCheck::kOpened:
+    switch (OpenPlanetReport(app.files, prompt.slot, result.name, prompt.access).opening) {
+      case ReportOpening::kOpened:
         return result;
-      case ReportCheck::kNotAvailable:
+      case ReportOpening::kNotAvailable:
+      case ReportOpening::kEmpty:
         ReportMissingBox(app);
         // An empty report is removed, as the game's tools expect; but only a regular file that
         // stands under the name itself. Links, devices, FIFOs and folders stay as they are.
         app.files.removeEmptyFile(result.name);
         break;
-      case ReportCheck::kNotAReport:
+      case ReportOpening::kNotAReport:
         NotAReportBox(app);
         break;
     }

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/pc_colour.h"
-#include "report/report_line.h"
 #include "shell/app.h"
 #include "window/window_look.h"
 
@@ -20,9 +19,8 @@ struct FilePrompt {
   std::string defaultLine;  // the information line naming the default file
   std::string promptText;   // in front of the input field
   std::string
-      defaultName;       // used when the field is left empty; may differ in case from defaultLine
-  int slot = 1;          // 1 for the planet report, 2 for every output file
-  int recordLength = 0;  // input dialog only: the record length of the report
+      defaultName;  // used when the field is left empty; may differ in case from defaultLine
+  int slot = 1;     // 1 for the planet report, 2 for every output file
   // Input dialog only: read only for the flows that only read the report; read and write for
   // manual build, which stores each planet's purchases in it.
   RecordAccess access = RecordAccess::kRead;
@@ -38,22 +36,19 @@ inline const FilePrompt kManualBuildReportPrompt{.title = " Planet Orders ",
                                                  .promptText = "Enter File Name: ",
                                                  .defaultName = "Planets",
                                                  .slot = kReportSlot,
-                                                 .recordLength = kReportRecordLength,
                                                  .access = RecordAccess::kReadWrite};
 // Quick build: the planet report.
 inline const FilePrompt kQuickBuildReportPrompt{.title = " Planet File ",
                                                 .defaultLine = "Default File Name: Planets",
                                                 .promptText = "Enter File Name: ",
                                                 .defaultName = "Planets",
-                                                .slot = kReportSlot,
-                                                .recordLength = kReportRecordLength};
+                                                .slot = kReportSlot};
 // Fleet commissioning: the planet report it reads the fleets from.
 inline const FilePrompt kCommissionSourcePrompt{.title = " Source Menu ",
                                                 .defaultLine = "Default File Name: Planets",
                                                 .promptText = "Enter Source File: ",
                                                 .defaultName = "planets",
-                                                .slot = kReportSlot,
-                                                .recordLength = kReportRecordLength};
+                                                .slot = kReportSlot};
 // Manual build: the build orders file.
 inline const FilePrompt kManualBuildOrdersPrompt{.title = " Build Orders ",
                                                  .defaultLine = "Default File Name: Build",
