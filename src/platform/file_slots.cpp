@@ -39,29 +39,10 @@ char32_t FoldCase(char32_t c) {
   return c;
 }
 
-// The character of UTF-8 text at `at`, case-folded, moving `at` past it. A byte that does not
-// begin a whole sequence stands for itself, outside the Unicode range, so names that are not
-// UTF-8 still compare byte by byte.
+// The character of UTF-8 text at `at`, case-folded, moving `at` past it. Bytes that are not
+// UTF-8 stand for themselves, so names that are not UTF-8 still compare byte by byte.
 char32_t NextFoldedChar(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80             ? 1
-                             : (lead & 0xE0) == 0xC0 ? 2
-                             : (lead & 0xF0) == 0xE0 ? 3
-                             : (lead & 0xF8) == 0xF0 ? 4
-                                                     : 0;
-  bool whole = length > 0 && at + length <= text.size();
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; whole && i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    whole = (next & 0xC0) == 0x80;
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (!whole) {
-    ++at;
-    return 0x110000 + lead;
-  }
-  at += length;
-  return FoldCase(c);
+  return FoldCase(NextUtf8Char(text, at));
 }
 
 bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {

@@ -62,5 +62,22 @@ TEST(Cp437, TextAsUtf8) {
   }
 }
 
+TEST(Cp437, Utf8TextBackToCodePage437) {
+  EXPECT_EQ(Utf8ToCp437("Pl\u00e4nets"), "Pl\x84nets");
+  EXPECT_EQ(Utf8ToCp437("orders/turn 12.txt"), "orders/turn 12.txt");
+  EXPECT_EQ(Utf8ToCp437("\u2554\u2302\u00a0"), "\xC9\x7F\xFF");
+  EXPECT_EQ(Utf8ToCp437(""), "");
+  // The PC glyphs of the control bytes, and every byte from the space on, come back as they went.
+  for (int b = 1; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(byte)), byte) << "byte " << b;
+  }
+  // No glyph for it, a control character, or not UTF-8 at all.
+  for (const char* text : {"\u20ac", "\xF0\x9F\x98\x80", "tab\there", "\x7F", "Pl\xE4nets",
+                           "\xC3", "\xE2\x95"}) {
+    EXPECT_EQ(Utf8ToCp437(text), std::nullopt) << text;
+  }
+}
+
 }  // namespace
 }  // namespace quorvane
