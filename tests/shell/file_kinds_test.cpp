@@ -11,13 +11,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
-#include <ostream>
 #include <string>
 #include <tuple>
 
 #include "shell/file_dialogs.h"
 #include "support/bytes.h"
+#include "support/folder_snapshot.h"
 #include "support/memory_console.h"
 #include "support/recording_keyboard.h"
 #include "support/screen_assertions.h"
@@ -29,8 +28,11 @@ namespace quorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Entry;
+using test::Folder;
 using test::FrameText;
-using test::ReadFileBytes;
+using test::NewFileMode;
+using test::Snapshot;
 using test::WriteFileBytes;
 
 const std::string kReport = std::string(87, 'x') + "\r\n";
@@ -105,43 +107,6 @@ const Row kRows[] = {
 
 bool IsLink(Kind k) {
   return k >= Kind::kLinkToEmpty;
-}
-
-// One entry of the folder as lstat sees it, with a regular file's bytes and a link's target.
-struct Entry {
-  mode_t mode = 0;
-  std::string bytes;
-  std::string target;
-  dev_t device = 0;
-  friend bool operator==(const Entry&, const Entry&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Entry& e) {
-    out << std::oct << e.mode << std::dec;
-    if (S_ISREG(e.mode)) out << " '" << e.bytes << "'";
-    if (S_ISLNK(e.mode)) out << " -> " << e.target;
-    if (S_ISCHR(e.mode)) out << " device " << major(e.device) << "," << minor(e.device);
-    return out;
-  }
-};
-using Folder = std::map<std::string, Entry>;
-
-Folder Snapshot(const fs::path& dir) {
-  Folder folder;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(e.path().c_str(), &st), 0);
-    Entry entry{.mode = st.st_mode};
-    if (S_ISREG(st.st_mode)) entry.bytes = ReadFileBytes(e.path());
-    if (S_ISLNK(st.st_mode)) entry.target = fs::read_symlink(e.path()).string();
-    if (S_ISCHR(st.st_mode)) entry.device = st.st_rdev;
-    folder[e.path().filename().string()] = entry;
-  }
-  return folder;
-}
-
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return S_IFREG | (0666 & ~mask);
 }
 
 class FileKinds : public ::testing::TestWithParam<std::tuple<Row, Prompt>> {
