@@ -1,10 +1,13 @@
-// Program entry: takes the terminal over, runs start-up and the main menu, and on the hand-over
-// gives the terminal back and replaces this process by the sibling program.
+// Program entry: runs a command given on the command line; without one takes the terminal over,
+// runs start-up and the main menu, and on the hand-over gives the terminal back and replaces this
+// process by the sibling program.
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
+#include "batch/command_line.h"
 #include "build/screen/manual_build.h"
 #include "commission/commission_flow.h"
 #include "platform/file_slots.h"
@@ -28,7 +31,9 @@ quorvane::MenuFlows ProgramFlows() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const std::optional<int> status = quorvane::RunCommandLine(argc, argv)) return *status;
+
   std::string handOverTo;
   try {
     quorvane::Terminal terminal;
