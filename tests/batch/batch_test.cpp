@@ -29,6 +29,7 @@
 #include "support/commission_example.h"
 #include "support/devices.h"
 #include "support/folder_snapshot.h"
+#include "support/manual_build_example.h"
 #include "support/quick_build_example.h"
 #include "support/report_builder.h"
 #include "support/temp_dir.h"
@@ -228,6 +229,17 @@ TEST(BatchCommands, CommissionWritesWhatTheScreenRunWrites) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "fleet: 5 orders\n");
   test::ExpectFileBytes(dir / "fleet", test::WorkedExampleOrders());
+}
+
+TEST(BatchCommands, OrdersWriteWhatTheScreenRunWrites) {
+  test::TempDir dir;
+  Lay(dir.path(), {{"Planets", test::VeltharStoredReport()}});
+  const test::ChildRun run = Quorvane(dir.path(), {"orders"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "build: 1 order, permanent items in taldrex.cfg\n");
+  test::ExpectFileBytes(dir / "build", test::VeltharOrders());
+  test::ExpectFileBytes(dir / "taldrex.cfg", test::VeltharConfig());
+  test::ExpectFileBytes(dir / "Planets", test::VeltharStoredReport());
 }
 
 // A file that cannot be used: one line naming it, status 1, and the folder as it was.

@@ -7,25 +7,16 @@
 #include <string>
 
 #include "support/bytes.h"
-#include "support/config_record.h"
-#include "support/report_builder.h"
+#include "support/manual_build_example.h"
 #include "terminal_session.h"
 
 namespace qv_e2e {
 namespace {
 
-using quorvane::test::PurchaseText;
 using quorvane::test::ReadFileBytes;
-using quorvane::test::Record;
-using quorvane::test::ReportBuilder;
-using quorvane::test::WithRecordText;
 
 TEST(ManualBuild, BuyMarkStoreAndWriteTheOrders) {
-  ReportBuilder r;
-  r.header();
-  r.planet("Velthar").coordinates("(12,34)").planetFigure(99).credits(50);
-  const std::string report = r.bytes();
-  constexpr int kPurchaseLine = 10;
+  const std::string report = quorvane::test::VeltharReport();
   ScratchDir dir;
   dir.write("Planets", report);
   const auto session = StartAtMainMenu(dir);
@@ -53,8 +44,7 @@ TEST(ManualBuild, BuyMarkStoreAndWriteTheOrders) {
   EXPECT_TRUE(HasColours(s, 12, 52, 10, 7));
 
   // Tab back: only the PurchaseLine changes.
-  const std::string stored = WithRecordText(
-      report, kPurchaseLine, PurchaseText({{1, " 5   3P"}, {8, "  15"}, {11, "50"}}));
+  const std::string stored = quorvane::test::VeltharStoredReport();
   s.press(keys::kTab);
   ASSERT_TRUE(s.waitUntil([&] { return ReadFileBytes(dir.path() / "Planets") == stored; }))
       << s.dump();
@@ -67,11 +57,8 @@ TEST(ManualBuild, BuyMarkStoreAndWriteTheOrders) {
   ASSERT_TRUE(s.waitUntil([&] { return s.text(11, 18, 13) == "╔═ Main Menu "; })) << s.dump();
   EXPECT_FALSE(s.screenContains("Planet Information"));
   // The only entry loses its location; the permanent Destroyers go into a new taldrex.cfg.
-  EXPECT_EQ(ReadFileBytes(dir.path() / "build"), "B I 1 3 0\rQ\r\r\n");
-  EXPECT_EQ(
-      ReadFileBytes(dir.path() / "taldrex.cfg"),
-      std::string(240, ' ') +
-          Record({{1, "(12,34)"}, {8, " 5   3P"}, {57, " 15"}, {78, "50     "}, {85, " 99"}}));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "build"), quorvane::test::VeltharOrders());
+  EXPECT_EQ(ReadFileBytes(dir.path() / "taldrex.cfg"), quorvane::test::VeltharConfig());
   EXPECT_EQ(ReadFileBytes(dir.path() / "Planets"), stored);
 }
 
