@@ -11,11 +11,27 @@ OrdersFile::OrdersFile(FileSlots& files, int slot, std::string name)
 
 bool OrdersFile::Append(std::string_view entry) {
   if (error_) return false;
-  if (entries_ == 0) firstLine_.assign(entry.substr(0, entry.find('\r')));
   ++entries_;
+  const std::size_t start = buffer_.size();
   buffer_.append(entry);
   buffer_.append("\r\n");
+  NoteBLines(std::string_view(buffer_).substr(start));
   return buffer_.size() < kBlock || WriteOut();
+}
+
+// Lines as CompactSingleEntry reads the file back: a line ends at CR, and an LF right after it
+// belongs to that end. What is written always ends in CR LF, so it holds whole lines.
+void OrdersFile::NoteBLines(std::string_view written) {
+  while (!written.empty()) {
+    const std::size_t end = written.find('\r');
+    const std::string_view line = written.substr(0, end);
+    if (line.starts_with('B')) {
+      ++bLines_;
+      lastBLine_.assign(line);
+    }
+    written.remove_prefix(end + 1);
+    if (written.starts_with('\n')) written.remove_prefix(1);
+  }
 }
 
 bool OrdersFile::WriteOut() {
@@ -35,12 +51,13 @@ OrdersFileResult OrdersFile::Finish() {
   result.entries = entries_;
   WriteOut();
   if (!files_.close(slot_) && !error_) error_ = files_.lastError();
-  // Every entry is one line that starts with "B" (and a "Q" line and an empty one), so a file of
-  // one entry is one with a single "B" line. Its short form starts at the first "I" from the
-  // line's sixth character on, which is where the location ends.
-  const std::size_t i = firstLine_.find('I', 5);
-  if (!error_ && entries_ == 1 && i != std::string::npos) {
-    std::string single = "B " + firstLine_.substr(i) + "\rQ\r\r\n";
+  // Every entry is one line that starts with "B" (and a "Q" line and an empty one), unless a
+  // quantity taken from a damaged report carries a CR of its own: the file is rewritten when it
+  // holds a single "B" line. Its short form starts at the first "I" from the line's sixth
+  // character on, which is where the location ends.
+  const std::size_t i = lastBLine_.find('I', 5);
+  if (!error_ && bLines_ == 1 && i != std::string::npos) {
+    std::string single = "B " + lastBLine_.substr(i) + "\rQ\r\r\n";
     if (files_.replaceFile(name_, single)) {
       result.compacted = true;
       bytes_ = static_cast<std::int64_t>(single.size());

@@ -32,9 +32,10 @@ class OrdersFile {
   // and the CR LF that ends the written line. False once writing has failed.
   bool Append(std::string_view entry);
 
-  // Writes out what is held, closes the file's slot and, when the file holds exactly one entry,
-  // replaces it by "B " + its OrderLine from the "I" on + CR "Q" CR CR LF: the same entry
-  // without its location (CompactSingleEntry). Call once, at the end.
+  // Writes out what is held, closes the file's slot and, when the file holds exactly one entry
+  // (read line by line, exactly one line that begins with "B"), replaces it by "B " + that line
+  // from the "I" on + CR "Q" CR CR LF: the same entry without its location (CompactSingleEntry).
+  // Call once, at the end.
   OrdersFileResult Finish();
 
   std::int64_t entries() const { return entries_; }
@@ -43,12 +44,15 @@ class OrdersFile {
 
  private:
   bool WriteOut();
+  void NoteBLines(std::string_view written);
 
   FileSlots& files_;
   int slot_;
   std::string name_;
   std::string buffer_;
-  std::string firstLine_;  // the first entry's OrderLine, for the short form
+  // Lines of the file that begin with "B", and the last of them, for the short form.
+  std::int64_t bLines_ = 0;
+  std::string lastBLine_;
   std::int64_t entries_ = 0;
   std::int64_t bytes_ = 0;
   std::error_code error_;

@@ -85,12 +85,13 @@ void ConfigModel::ReleasePlanetRecord(std::string_view locationKey,
 
 std::string CompactedOrders(const std::string& orders) {
   std::vector<std::string> lines(1);
+  // A line ends at CR, and an LF right after it belongs to that end; an LF alone ends nothing.
   for (std::size_t i = 0; i < orders.size(); ++i) {
-    if (orders[i] != '\r' && orders[i] != '\n') {
+    if (orders[i] != '\r') {
       lines.back() += orders[i];
       continue;
     }
-    if (orders[i] == '\r' && i + 1 < orders.size() && orders[i + 1] == '\n') ++i;
+    if (i + 1 < orders.size() && orders[i + 1] == '\n') ++i;
     lines.emplace_back();
   }
   int count = 0;

@@ -56,6 +56,18 @@ TEST_F(OrdersFileTest, TwoEntriesKeepTheirLocationsInTheirOrderAndTheFileIsNotRe
   EXPECT_EQ(InodeOf(dir / "build"), inode);
 }
 
+// The file is read back line by line, lines ending at CR: a quantity that a damaged report gave
+// a CR and a "B" makes a second "B" line, and a lone LF ends no line.
+TEST_F(OrdersFileTest, TheShortFormCountsTheLinesThatBeginWithB) {
+  const std::string twoBLines = "B 12 34 I 1 \rB 0\rQ\r";
+  EXPECT_FALSE(Write({twoBLines}).compacted);
+  test::ExpectFileBytes(dir / "build", twoBLines + "\r\n");
+
+  const OrdersFileResult result = Write({"B 12 34 I 1 2\n 0\rQ\r"});
+  EXPECT_TRUE(result.compacted);
+  test::ExpectFileBytes(dir / "build", "B I 1 2\n 0\rQ\r\r\n");
+}
+
 TEST_F(OrdersFileTest, NoEntryLeavesTheFileEmptyAndNotRewritten) {
   const OrdersFileResult result = Write({});
   test::ExpectFileBytes(dir / "build", "");
