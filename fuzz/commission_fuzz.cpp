@@ -110,12 +110,9 @@ class CommissionModel {
 };
 
 }  // namespace
-}  // namespace quorvane::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quorvane;
-  using namespace quorvane::fuzz;
-  const std::string_view file = FuzzInput::Text(data, size);
+void FuzzOne(FuzzInput& in) {
+  const std::string_view file = in.rest();
   const std::filesystem::path folder = ScratchFolder();
   WriteFileBytes(folder / "Planets", file);
 
@@ -135,5 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the run counts the lines it wrote and rewrote");
     Check(ReadFileBytes(folder / "Planets") == file, "the report is never changed");
   }
-  return 0;
 }
+
+}  // namespace quorvane::fuzz

@@ -83,12 +83,8 @@ FieldState ReplayOnCore(const std::vector<std::string>& keys, std::size_t exitAt
 }
 
 }  // namespace
-}  // namespace quorvane::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quorvane;
-  using namespace quorvane::fuzz;
-  FuzzInput in(data, size);
+void FuzzOne(FuzzInput& in) {
   NullConsole console;
   Screen screen(console);
   int err = 0;
@@ -163,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (limit <= 0) {
     Check(text == initial && exitKey == "unchanged", "a field without room changes nothing");
     Check(keyboard.consumed() == 0, "a field without room reads no key");
-    return 0;
+    return;
   }
 
   std::size_t exitAt = 0;
@@ -194,9 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "the view is left where it scrolled");
 
   // The field shows its text, then blanks, wherever its row is in view and on screen.
-  if (!Printable(initial)) return 0;  // control characters move the print position
+  if (!Printable(initial)) return;  // control characters move the print position
   const int screenRow = view.top + row - vr;
-  if (row < vr || row >= vr + viewRows || screenRow > 25) return 0;
+  if (row < vr || row >= vr + viewRows || screenRow > 25) return;
   for (int c = std::max(col, viewColAfter); c < viewColAfter + viewCols && c <= cols; ++c) {
     const int screenCol = view.left + c - viewColAfter;
     if (screenCol > 80) break;
@@ -205,5 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(after.at(screenRow - 1, screenCol - 1).ch == static_cast<std::uint8_t>(shown),
           "the field shows its text");
   }
-  return 0;
 }
+
+}  // namespace quorvane::fuzz

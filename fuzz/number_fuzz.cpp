@@ -77,13 +77,10 @@ void CheckRounding(double value) {
 }
 
 }  // namespace
-}  // namespace quorvane::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quorvane;
-  using namespace quorvane::fuzz;
+void FuzzOne(FuzzInput& in) {
   std::setlocale(LC_NUMERIC, "C");  // strtod reads the point as the decimal point
-  const std::string_view text = FuzzInput::Text(data, size);
+  const std::string_view text = in.rest();
   const ReferenceNumber reference = ReferenceScan(text);
 
   const double value = NumberOf(text);
@@ -92,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(WholeNumberOf(text) == ReferenceWhole(reference),
         "WholeNumberOf agrees with the reference scan");
   CheckRounding(value);
-  return 0;
 }
+
+}  // namespace quorvane::fuzz

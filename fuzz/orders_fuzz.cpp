@@ -48,12 +48,8 @@ void CheckConfigGrowth(const std::string& before, const std::string& after) {
 }
 
 }  // namespace
-}  // namespace quorvane::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quorvane;
-  using namespace quorvane::fuzz;
-  FuzzInput in(data, size);
+void FuzzOne(FuzzInput& in) {
   const bool noConfig = in.flag();
   std::string config(in.bytes(static_cast<std::size_t>(in.intIn(0, 4095))));
   if (noConfig) config.clear();  // no file: as empty as a new one
@@ -90,5 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(ReadFileBytes(folder / "build") == reference.orders,
         "the orders are those of the record-by-record writer");
   Check(configAfter == reference.config, "taldrex.cfg is what the record-by-record writer leaves");
-  return 0;
 }
+
+}  // namespace quorvane::fuzz

@@ -104,12 +104,8 @@ void CheckAllocation(const PlanetFigures& planet, const QuickBuildOptions& optio
 }
 
 }  // namespace
-}  // namespace quorvane::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quorvane;
-  using namespace quorvane::fuzz;
-  FuzzInput in(data, size);
+void FuzzOne(FuzzInput& in) {
   const int maxArmies = in.intIn(-999, 9999);
   const PlanetFigures figures{.credits = in.intIn(-999, 9999),
                               .planetFigure = in.intIn(-99, 999),
@@ -141,5 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   Check(ReadFileBytes(folder / "Planets") == report, "the report never changes");
-  return 0;
 }
+
+}  // namespace quorvane::fuzz

@@ -181,12 +181,9 @@ void CheckWrite(PlanetReport& report, FileSlots& files, std::string& model, std:
 }
 
 }  // namespace
-}  // namespace quorvane::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quorvane;
-  using namespace quorvane::fuzz;
-  const std::string_view file = FuzzInput::Text(data, size);
+void FuzzOne(FuzzInput& in) {
+  const std::string_view file = in.rest();
   const std::filesystem::path path = ScratchFolder() / "Planets";
   WriteFileBytes(path, file);
   FileSlots files(ScratchFolder());
@@ -196,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PlanetReport report(files);
 
   const auto count =
-      static_cast<std::int64_t>((size + kReportRecordLength - 1) / kReportRecordLength);
+      static_cast<std::int64_t>((file.size() + kReportRecordLength - 1) / kReportRecordLength);
   Check(report.RecordCount() == count, "whole and partial records are counted");
   std::vector<std::string> lines = ReportRecords(file);
   lines.insert(lines.begin(), std::string());  // lines[n] is record n
@@ -227,5 +224,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::int64_t n : kFarRecords) CheckWrite(report, files, model, n, "x");
   files.closeAll();
   Check(ReadFileBytes(path) == model, "WriteLine changes no byte but those it writes");
-  return 0;
 }
+
+}  // namespace quorvane::fuzz

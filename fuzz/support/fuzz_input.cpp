@@ -62,3 +62,9 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
 }
 
 }  // namespace quorvane::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  quorvane::fuzz::FuzzInput in(data, size);
+  quorvane::fuzz::FuzzOne(in);
+  return 0;
+}

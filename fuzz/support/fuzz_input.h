@@ -39,6 +39,10 @@ class FuzzInput {
   std::string_view bytes_;
 };
 
+// One run of a target on the fuzzer's input: each target defines it. The libFuzzer entry point
+// and the replay main both come here.
+void FuzzOne(FuzzInput& in);
+
 // Aborts with the property's name and where it was checked when `holds` is false.
 void Check(bool holds, std::string_view property,
            std::source_location where = std::source_location::current());
