@@ -1,6 +1,7 @@
 // Commissioning over any report, in both modes: the orders file is byte for byte what a model of
 // the walk and the final rewrite, written here from the file's layout, gives; the counts the run
-// reports are those of the model; the report is never changed.
+// reports are those of the model; the progress it reports goes forward to the last record; the
+// report is never changed.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -122,8 +123,16 @@ void FuzzOne(FuzzInput& in) {
               files.openOutputFile(2, "commish"),
           "the files open");
     PlanetReport report(files);
-    const CommissionResult result = WriteCommissionOrders(report, files, 2, mode);
+    const std::int64_t records = report.RecordCount();
+    std::int64_t lastRead = 0;
+    const CommissionResult result =
+        WriteCommissionOrders(report, files, 2, mode, [&](std::int64_t read, std::int64_t count) {
+          Check(count == records && read >= lastRead && read <= count,
+                "the progress goes forward through the report's records");
+          lastRead = read;
+        });
     Check(files.closeAll() && result.written, "the orders are written");
+    Check(lastRead == records, "the progress ends with every record read");
 
     const ShipColumns columns = ColumnsOf(mode);
     const ModelRun expected = CommissionModel(file, columns.noColumn, columns.typeColumn).Run();
