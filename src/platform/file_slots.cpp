@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/write_all.h"
 
 namespace quorvane {
 namespace {
@@ -53,34 +54,12 @@ bool NamesEqualIgnoringCase(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
-// Writes all of `bytes` at the descriptor's current position, retrying short writes.
-bool WriteAll(int fd, const char* bytes, std::size_t size, std::error_code& error) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = LastSystemError();
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool PwriteAll(int fd, const char* bytes, std::size_t size, off_t at, std::error_code& error) {
-  while (size > 0) {
-    ssize_t n = ::pwrite(fd, bytes, size, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = LastSystemError();
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-    at += n;
-  }
-  return true;
+// Writes all of `bytes` at byte `at` of the file, or at its current position when `at` is -1;
+// on failure records the reason.
+bool WriteBytes(int fd, std::string_view bytes, off_t at, std::error_code& error) {
+  const int failure = WriteAll(fd, bytes, at);
+  if (failure != 0) error = {failure, std::generic_category()};
+  return failure == 0;
 }
 
 // Reads up to `size` bytes at `at`; fewer only at the end of the file. -1 on failure.
@@ -253,7 +232,7 @@ struct FileSlots::OpenFile {
 
   // Writes `bytes` at the write position; a failure is remembered.
   bool writeOut(std::string_view bytes) {
-    if (!WriteAll(fd, bytes.data(), bytes.size(), failure)) return false;
+    if (!WriteBytes(fd, bytes, -1, failure)) return false;
     writePosition += static_cast<std::int64_t>(bytes.size());
     return true;
   }
@@ -343,7 +322,7 @@ void FileSlots::noteHeldRecords(int slot) {
 }
 
 bool FileSlots::writeRecordBytes(int slot, OpenFile& f, std::int64_t at, std::string_view bytes) {
-  const bool written = PwriteAll(f.fd, bytes.data(), bytes.size(), at, lastError_);
+  const bool written = WriteBytes(f.fd, bytes, at, lastError_);
   if (written) {
     f.keepBlockInStep(at, at + static_cast<std::int64_t>(bytes.size()), bytes.data());
   } else {
@@ -689,7 +668,7 @@ bool FileSlots::replaceFile(std::string_view name, std::string_view bytes) {
   }
   bool ok = ::fchmod(fd, mode) == 0;
   if (!ok) lastError_ = LastSystemError();
-  ok = ok && WriteAll(fd, bytes.data(), bytes.size(), lastError_);
+  ok = ok && WriteBytes(fd, bytes, -1, lastError_);
   if (ok && ::fsync(fd) != 0) {
     lastError_ = LastSystemError();
     ok = false;
