@@ -1,5 +1,5 @@
 // The real program in a terminal: the main screen as a person sees it, the menu keys, the
-// hand-over to the sibling program, signals and resizing.
+// hand-over to the sibling program, suspending and resizing.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -106,27 +106,26 @@ INSTANTIATE_TEST_SUITE_P(Terminals, MainScreen,
 TEST(MainMenuKeys, MoveWithoutWrappingAndChoiceFourRedrawsOnItemOne) {
   ScratchDir dir;
   auto s = StartAtMainMenu(dir);
-  s->press(keys::kDown);
-  EXPECT_TRUE(ShowsLit(*s, 2));
-  s->press(keys::kTab);
-  s->press(keys::kDown);
-  s->press(keys::kDown);
-  s->press(keys::kDown);
-  EXPECT_TRUE(ShowsLit(*s, 5));
-  s->press(keys::kShiftTab);
-  EXPECT_TRUE(ShowsLit(*s, 4));
-  s->press(keys::kUp);
-  s->press(keys::kUp);
-  s->press(keys::kUp);
-  s->press(keys::kUp);
-  EXPECT_TRUE(ShowsLit(*s, 1));
-  s->press(keys::kDown);
-  s->press(keys::kDown);
-  s->press(keys::kDown);
-  ASSERT_TRUE(ShowsLit(*s, 4));
+  // Each key's effect is seen before the next key; a key that must change nothing is followed by
+  // one that could not give the expected item had it changed something.
+  struct Step {
+    std::string_view key;
+    int lit;
+  };
+  const Step steps[] = {
+      {keys::kDown, 2},     {keys::kTab, 3},  {keys::kDown, 4},
+      {keys::kDown, 5},     {keys::kDown, 5},  // no wrapping at the bottom
+      {keys::kShiftTab, 4}, {keys::kUp, 3},   {keys::kUp, 2},
+      {keys::kUp, 1},       {keys::kUp, 1},  // nor at the top
+      {keys::kDown, 2},     {keys::kDown, 3}, {keys::kDown, 4},
+  };
+  for (const Step& step : steps) {
+    s->press(step.key);
+    ASSERT_TRUE(ShowsLit(*s, step.lit));
+  }
   s->press(keys::kEnter);  // "4. (Future)"
   EXPECT_TRUE(ShowsLit(*s, 1));
-  EXPECT_EQ(s->text(15, 19, 13), "  4. (Future)");
+  EXPECT_TRUE(ShowsText(*s, 15, 19, "  4. (Future)"));
 }
 
 TEST(MainMenuKeys, MovingTheHighlightSendsOnlyTheChangedCells) {
@@ -157,6 +156,7 @@ TEST_P(HandOver, StartsTaldrexInThisProgramsPlaceWithTheTerminalRestored) {
   } else {
     s->press("5");  // not a menu key: the highlight stays on item 1
     for (int i = 0; i < 4; ++i) s->press(keys::kDown);
+    ASSERT_TRUE(ShowsLit(*s, 5));
     s->press(keys::kEnter);
   }
   EXPECT_EQ(s->waitExit(), 0) << s->dump();
@@ -185,26 +185,28 @@ TEST(HandOverFailure, MissingTaldrexGivesFileNotFoundAndAFailureStatus) {
   EXPECT_FALSE(s->altScreen());
 }
 
-TEST(Signals, TermRestoresTheTerminalAndExits143) {
-  ScratchDir dir;
-  auto s = StartAtMainMenu(dir);
-  s->signal(SIGTERM);
-  EXPECT_EQ(s->waitExit(), 128 + SIGTERM);
-  // The alternate screen was left: what shows is the normal screen, without the menu.
-  EXPECT_FALSE(s->altScreen());
-  EXPECT_FALSE(s->screenContains(kTitle)) << s->dump();
-  EXPECT_TRUE(s->cursorVisible());
-}
-
 // Under the test's pseudo-terminal there is no job control, so the stop itself is skipped by the
-// system; what is tested is that suspending and resuming leaves a working, redrawn screen.
+// system: the program gives the terminal back and takes it again at once. What is tested is that
+// suspending and continuing leave a working, redrawn screen.
 TEST(Signals, SuspendAndContinueRedrawAndKeepAnswering) {
   ScratchDir dir;
   auto s = StartAtMainMenu(dir);
   s->press(keys::kDown);
-  s->send("\x1a");  // Ctrl-Z typed
-  s->settle();
+  ASSERT_TRUE(ShowsLit(*s, 2));
+  auto suspendedAndBack = [&](int exitsBefore) {
+    return s->waitUntil([&] {
+      return s->altScreenExits() > exitsBefore && s->altScreen() && s->text(5, 20, 15) == kTitle &&
+             LitItem(*s) == 2;
+    });
+  };
+  int exits = s->altScreenExits();
+  s->press(keys::kCtrlZ);
+  EXPECT_TRUE(suspendedAndBack(exits)) << s->dump();
+  exits = s->altScreenExits();
   s->signal(SIGTSTP);
+  EXPECT_TRUE(suspendedAndBack(exits)) << s->dump();
+  // A stop from outside (SIGSTOP) ends with SIGCONT: everything is drawn again.
+  s->scribble();
   s->signal(SIGCONT);
   EXPECT_TRUE(s->waitUntil([&] { return s->text(5, 20, 15) == kTitle; })) << s->dump();
   EXPECT_TRUE(ShowsLit(*s, 2));
@@ -217,12 +219,15 @@ TEST(Resize, LargerKeepsTheScreenSmallerExplainsAndBackRestores) {
   ScratchDir dir;
   auto s = StartAtMainMenu(dir);
   s->press(keys::kDown);
+  ASSERT_TRUE(ShowsLit(*s, 2));
 
+  // Larger: the screen is drawn again (the emulator's was blanked), the rest of it is black.
+  s->scribble();
   s->resize(30, 100);
-  s->settle();
   EXPECT_TRUE(s->waitUntil([&] { return s->text(5, 20, 15) == kTitle; })) << s->dump();
-  EXPECT_FALSE(s->screenContains("at least 80 x 25"));
   EXPECT_TRUE(ShowsLit(*s, 2));
+  EXPECT_TRUE(ShowsColours(*s, 30, 100, 7, 0));
+  EXPECT_FALSE(s->screenContains("at least 80 x 25"));
 
   s->resize(20, 70);
   EXPECT_TRUE(s->waitForText("at least 80 x 25")) << s->dump();
@@ -231,7 +236,7 @@ TEST(Resize, LargerKeepsTheScreenSmallerExplainsAndBackRestores) {
   s->resize(25, 80);
   EXPECT_TRUE(s->waitUntil([&] { return s->text(5, 20, 15) == kTitle; })) << s->dump();
   EXPECT_TRUE(ShowsLit(*s, 2));
-  EXPECT_TRUE(HasColours(*s, 12, 65, 8, 0));
+  EXPECT_TRUE(ShowsColours(*s, 12, 65, 8, 0));
   // Still answering keys.
   s->press(keys::kDown);
   EXPECT_TRUE(ShowsLit(*s, 3));

@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -24,9 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Longer than the program's ESC delay (25 ms unless ESCDELAY says otherwise), with room for a
-// slow sanitizer build.
-constexpr auto kEscPause = 150ms;
 constexpr auto kPoll = 20ms;
 
 int ColourIndex(const VTermColor& c, bool isFg, bool bold) {
@@ -53,7 +52,10 @@ void OnOutput(const char* bytes, size_t len, void* user) {
 struct SessionCallbacks {
   static int setTermProp(VTermProp prop, VTermValue* value, void* user) {
     auto* self = static_cast<TerminalSession*>(user);
-    if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = value->boolean;
+    if (prop == VTERM_PROP_ALTSCREEN) {
+      if (self->altScreen_ && !value->boolean) ++self->altScreenExits_;
+      self->altScreen_ = value->boolean;
+    }
     if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean;
     return 1;
   }
@@ -80,8 +82,16 @@ TerminalSession::TerminalSession(SessionOptions options)
   pid_ = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
-    // The child: a clean terminal environment, then the program.
+    // The child: a clean terminal environment, then the program. Signals start as a terminal
+    // starts them, with their default actions and none blocked, whatever the test runner set;
+    // faults leave no core file behind.
     if (::chdir(options.workDir.c_str()) != 0) _exit(126);
+    for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE", "LINES", "COLUMNS",
                              "ESCDELAY", "TERMINFO", "TMUX"}) {
       ::unsetenv(name);
@@ -117,13 +127,10 @@ void TerminalSession::send(std::string_view bytes) {
 
 void TerminalSession::press(std::string_view key) {
   send(key);
-  settle();
 }
 
 void TerminalSession::pressEsc() {
   send(keys::kEsc);
-  std::this_thread::sleep_for(kEscPause);
-  settle();
 }
 
 std::size_t TerminalSession::pump(std::chrono::milliseconds wait) {
@@ -150,19 +157,6 @@ std::size_t TerminalSession::pump(std::chrono::milliseconds wait) {
   }
   bytesReceived_ += total;
   return total;
-}
-
-bool TerminalSession::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  auto lastOutput = Clock::now();
-  while (Clock::now() < deadline) {
-    if (pump(kPoll) > 0) {
-      lastOutput = Clock::now();
-    } else if (eof_ || Clock::now() - lastOutput >= quiet) {
-      return true;
-    }
-  }
-  return false;
 }
 
 bool TerminalSession::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
@@ -244,6 +238,17 @@ void TerminalSession::resize(int rows, int cols) {
   }
 }
 
+void TerminalSession::scribble() {
+  vterm_input_write(vt_, "\x1b[H\x1b[2J", 7);
+}
+
+bool TerminalSession::inLineMode() const {
+  // The master reads the modes of the terminal the program has.
+  termios modes{};
+  if (::tcgetattr(master_, &modes) != 0) return false;
+  return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
+}
+
 void TerminalSession::signal(int sig) {
   ::kill(pid_, sig);
 }
@@ -302,8 +307,12 @@ int TerminalColourOf(int pcColour) {
 std::unique_ptr<TerminalSession> StartAtMainMenu(const ScratchDir& dir, SessionOptions options) {
   options.workDir = dir.path();
   auto session = std::make_unique<TerminalSession>(std::move(options));
-  EXPECT_TRUE(session->waitForText(" Main Menu ")) << session->dump();
-  session->settle();
+  // A refresh is sent top to bottom: once the background's bottom border is there, all is.
+  const TerminalSession& s = *session;
+  EXPECT_TRUE(session->waitUntil([&] {
+    return s.screenContains(" Main Menu ") && s.screenContains("5. Taldrex Access") &&
+           s.cell(24, 40).text != " ";
+  })) << session->dump();
   return session;
 }
 
@@ -316,6 +325,40 @@ std::unique_ptr<TerminalSession> StartAtMainMenu(const ScratchDir& dir, SessionO
   return ::testing::AssertionFailure()
          << "cell (" << row << ", " << col << ") \"" << c.text << "\" has terminal colours " << c.fg
          << " on " << c.bg << ", expected " << fg << " on " << bg;
+}
+
+::testing::AssertionResult ShowsText(TerminalSession& s, int row, int col, std::string_view text) {
+  // The text is compared cell by cell, so its length in cells is that of its characters.
+  int cells = 0;
+  for (unsigned char ch : text) cells += (ch & 0xC0) != 0x80;
+  if (s.waitUntil([&] { return s.text(row, col, cells) == text; })) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "at (" << row << ", " << col << ") shows \"" << s.text(row, col, cells)
+         << "\", expected \"" << text << "\"\n"
+         << s.dump();
+}
+
+::testing::AssertionResult ShowsColours(TerminalSession& s, int row, int col, int pcFg, int pcBg) {
+  if (s.waitUntil([&] { return HasColours(s, row, col, pcFg, pcBg); })) {
+    return ::testing::AssertionSuccess();
+  }
+  return HasColours(s, row, col, pcFg, pcBg) << "\n" << s.dump();
+}
+
+::testing::AssertionResult ShowsCursorAt(TerminalSession& s, int row, int col) {
+  const std::pair<int, int> want{row, col};
+  if (s.waitUntil([&] { return s.cursor() == want; })) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the cursor is at (" << s.cursor().first << ", " << s.cursor().second << "), expected ("
+         << row << ", " << col << ")\n"
+         << s.dump();
+}
+
+::testing::AssertionResult ShowsNoMore(TerminalSession& s, std::string_view text) {
+  if (s.waitUntil([&] { return !s.screenContains(text); })) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "still shows \"" << text << "\"\n" << s.dump();
 }
 
 }  // namespace qv_e2e

@@ -37,8 +37,12 @@ inline constexpr std::string_view kDel = "\x1b[3~";
 inline constexpr std::string_view kEnter = "\r";
 inline constexpr std::string_view kTab = "\t";
 inline constexpr std::string_view kBackspace = "\x7f";
-// A lone ESC only counts as the Esc key after a pause: use TerminalSession::pressEsc.
+// A lone ESC only counts as the Esc key after the program's ESC delay: use
+// TerminalSession::pressEsc.
 inline constexpr std::string_view kEsc = "\x1b";
+inline constexpr std::string_view kCtrlC = "\x03";
+inline constexpr std::string_view kCtrlBackslash = "\x1c";
+inline constexpr std::string_view kCtrlZ = "\x1a";
 }  // namespace keys
 
 // How to start the program.
@@ -74,19 +78,20 @@ class TerminalSession {
 
   // Writes bytes to the program in one write().
   void send(std::string_view bytes);
-  // Sends a key and waits for the screen to settle.
+  // Sends a key, in one write as a terminal does. It does not wait: a test checks the key's
+  // effect with waitUntil or one of the waiting checks below, so a slow (loaded or sanitized) run
+  // still sees it. Keys sent one after the other are taken in order.
   void press(std::string_view key);
-  // Sends a lone ESC, pauses longer than the program's ESC delay, and waits for the screen.
+  // Sends a lone ESC. It is the Esc key once the program's ESC delay has passed with nothing after
+  // it, so a test waits for its effect before sending anything else.
   void pressEsc();
 
-  // Reads output until none has come for `quiet`, or the program has ended. False when output was
-  // still flowing at `timeout`.
-  bool settle(std::chrono::milliseconds quiet = 60ms, std::chrono::milliseconds timeout = 5s);
   // Reads output until `text` shows anywhere on the screen; false at the timeout.
-  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = 5s);
-  // Reads output until `done()` holds for the screen; false at the timeout. For assertions on a
-  // change the program makes, so a slow (loaded or sanitized) run still sees it.
-  bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s);
+  bool waitForText(std::string_view text, std::chrono::milliseconds timeout = kPatience);
+  // Reads output until `done()` holds for the screen; false at the timeout.
+  bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kPatience);
+  // Generous, so that a machine under load still passes; a passing check returns at once.
+  static constexpr std::chrono::milliseconds kPatience = 15s;
 
   // Screen contents, rows and columns counted from 1.
   CellView cell(int row, int col) const;
@@ -97,6 +102,10 @@ class TerminalSession {
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   bool altScreen() const { return altScreen_; }
+  // How many times the program has left the alternate screen.
+  int altScreenExits() const { return altScreenExits_; }
+  // Whether the terminal is in the line mode a shell expects (line editing and echo).
+  bool inLineMode() const;
   bool cursorVisible() const { return cursorVisible_; }
   std::pair<int, int> cursor() const;  // 1-based row and column
 
@@ -105,10 +114,13 @@ class TerminalSession {
 
   // Changes the terminal size, as a window manager does: the program gets SIGWINCH.
   void resize(int rows, int cols);
+  // Blanks the emulator's screen, as another program drawing over it would, so that a test can
+  // see the program draw everything again.
+  void scribble();
   void signal(int sig);
   // Waits for the program to end, reading its output meanwhile. Returns its exit code, -signal
   // when a signal killed it, or kTimedOut.
-  int waitExit(std::chrono::milliseconds timeout = 5s);
+  int waitExit(std::chrono::milliseconds timeout = kPatience);
   bool exited() const { return exited_; }
   pid_t pid() const { return pid_; }
 
@@ -129,6 +141,7 @@ class TerminalSession {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   bool altScreen_ = false;
+  int altScreenExits_ = 0;
   bool cursorVisible_ = true;
   std::size_t bytesReceived_ = 0;
 };
@@ -149,15 +162,22 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-// Starts the program in `dir` (options.workDir is set to it) and waits for the main screen.
+// Starts the program in `dir` (options.workDir is set to it) and waits until the main screen is
+// complete, down to its bottom border.
 std::unique_ptr<TerminalSession> StartAtMainMenu(const ScratchDir& dir,
                                                  SessionOptions options = {});
 
 // The colour indices of the PC colours 0-15 (PC blue is terminal blue 4, PC brown is yellow 3...).
 int TerminalColourOf(int pcColour);
 
-// Checks a cell's colours, given as PC colours.
+// Checks a cell's colours, given as PC colours, as the screen is now.
 ::testing::AssertionResult HasColours(const TerminalSession& s, int row, int col, int pcFg,
                                       int pcBg);
+
+// Checks that wait for the program to show what they check; on failure they say what shows.
+::testing::AssertionResult ShowsText(TerminalSession& s, int row, int col, std::string_view text);
+::testing::AssertionResult ShowsColours(TerminalSession& s, int row, int col, int pcFg, int pcBg);
+::testing::AssertionResult ShowsCursorAt(TerminalSession& s, int row, int col);
+::testing::AssertionResult ShowsNoMore(TerminalSession& s, std::string_view text);
 
 }  // namespace qv_e2e
