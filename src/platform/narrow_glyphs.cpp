@@ -7,8 +7,43 @@
 namespace quorvane {
 namespace {
 
+// The ASCII look-alike of a line-drawing letter, for terminals without it.
+constexpr char StandIn(char letter) {
+  switch (letter) {
+    case 'q':
+      return '-';
+    case 'x':
+      return '|';
+    case 'a':
+      return ':';
+    case '0':
+    case 'g':
+      return '#';
+    case '~':
+      return 'o';
+    case 'f':
+      return '\'';
+    case ',':
+    case 'y':
+      return '<';
+    case '+':
+    case 'z':
+      return '>';
+    case '-':
+      return '^';
+    case '.':
+      return 'v';
+    case '{':
+      return '*';
+    case '}':
+      return 'f';
+    default:
+      return '+';  // corners, joints and the diamond
+  }
+}
+
 constexpr NarrowGlyph Acs(char letter) {
-  return {letter, '?'};
+  return {letter, StandIn(letter)};
 }
 constexpr NarrowGlyph Ascii(char ch) {
   return {0, ch};

@@ -8,9 +8,9 @@ namespace quorvane {
 
 struct NarrowGlyph {
   // When not 0, the VT100 alternate-character-set letter to draw ('q' horizontal line,
-  // 'a' checker board, '0' block ...), which curses maps through its ACS table.
+  // 'a' checker board, '0' block ...), which the terminal's description maps to its own.
   char acs = 0;
-  // Otherwise this printable ASCII character.
+  // Otherwise, or on a terminal without that letter, this printable ASCII character.
   char ascii = '?';
 };
 

@@ -23,6 +23,17 @@ TEST(NarrowGlyphs, LinesShadesAndBlocksUseTheAlternateCharacterSet) {
   for (const auto& c : cases) EXPECT_EQ(NarrowGlyphOf(c.byte).acs, c.acs) << c.byte;
 }
 
+// A terminal without the line-drawing character still gets a look-alike, never a '?'.
+TEST(NarrowGlyphs, LineCharactersHaveAsciiStandIns) {
+  struct Case {
+    int byte;
+    char ascii;
+  };
+  const Case cases[] = {{0xC4, '-'}, {0xBA, '|'}, {0xC9, '+'}, {0xB1, ':'}, {0xDB, '#'},
+                        {0x1A, '>'}, {0x1B, '<'}, {0x18, '^'}, {0x19, 'v'}, {0x07, 'o'}};
+  for (const auto& c : cases) EXPECT_EQ(NarrowGlyphOf(c.byte).ascii, c.ascii) << c.byte;
+}
+
 TEST(NarrowGlyphs, OtherBytesArePrintableAscii) {
   struct Case {
     int byte;
@@ -40,9 +51,8 @@ TEST(NarrowGlyphs, OtherBytesArePrintableAscii) {
     const NarrowGlyph g = NarrowGlyphOf(static_cast<std::uint8_t>(b));
     if (g.acs != 0) {
       EXPECT_NE(kAcsLetters.find(g.acs), std::string_view::npos) << b;
-    } else {
-      EXPECT_TRUE(g.ascii >= 32 && g.ascii < 127) << b;
     }
+    EXPECT_TRUE(g.ascii >= 32 && g.ascii < 127) << b;
   }
 }
 
