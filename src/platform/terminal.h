@@ -1,5 +1,5 @@
-// The real screen and keyboard: one object that owns the terminal (through ncursesw) for the life
-// of the program and offers it as the PC-style Console and Keyboard.
+// The real screen and keyboard: one object that owns the terminal for the life of the program
+// and offers it as the PC-style Console and Keyboard.
 //
 // Use from main:
 //
@@ -16,15 +16,19 @@
 //
 // What it does for the program:
 // - Frames are drawn at the top-left of the terminal, every byte through the code page 437 glyph
-//   table (line characters from the alternate character set when the locale is not UTF-8); only
-//   cells that changed since the last frame are sent.
-// - A terminal smaller than 80 x 25 shows "QUORVANE needs a terminal of at least 80 x 25" and
-//   swallows keys until it is made larger; a resize redraws the last frame.
-// - readKey blocks without using the processor.
-// - SIGTERM, SIGINT, SIGHUP and SIGQUIT restore the terminal and end the program with 128 + the
-//   signal number; SIGSEGV, SIGABRT, SIGBUS and SIGFPE restore it and then take their usual
-//   course. Ctrl-Z (typed, or SIGTSTP from outside) suspends the program cleanly; it redraws when
-//   continued. A closed terminal ends the program as SIGHUP would.
+//   table (line characters from the terminal's line-drawing set when the locale is not UTF-8),
+//   every cell in its own colours, never the terminal's defaults. Only cells that changed since
+//   the last frame are sent, together with the cursor placement that follows the frame: one write
+//   per refresh.
+// - A terminal smaller than 80 x 24 shows "QUORVANE needs a terminal of at least 80 x 24" and
+//   swallows keys until it is made larger; on 80 x 24 the frame's row 25, which no window uses,
+//   is left out. A resize redraws the last frame.
+// - readKey blocks without using the processor. Keys are decoded by what the terminal's
+//   description says they send; typed glyphs never become control keys, and Alt+key is ignored.
+// - Signals: see signals.h. Ctrl-C and Ctrl-\ are SIGINT and SIGQUIT (the terminal restored,
+//   status 130 and 131); Ctrl-Z (typed, or SIGTSTP from outside) suspends the program cleanly and
+//   it redraws when continued. A closed terminal ends the program as SIGHUP would.
+// - A terminal type that is unknown or cannot place the cursor (dumb) is refused.
 //
 // Only one Terminal may exist at a time (signal handling is process-wide).
 #pragma once
@@ -38,9 +42,9 @@ namespace quorvane {
 
 class Terminal {
  public:
-  // Sets the locale, puts the terminal into raw full-screen mode and installs the signal
+  // Sets the locale, puts the terminal into full-screen program mode and installs the signal
   // handling. Throws std::runtime_error when standard input or output is not a terminal, the
-  // terminal type is unknown, or another Terminal exists.
+  // terminal type is unknown or unusable, or another Terminal exists.
   Terminal();
   // Restores the terminal (without clearing it) unless restore() was called.
   ~Terminal();

@@ -227,10 +227,10 @@ TEST(Resize, LargerKeepsTheScreenSmallerExplainsAndBackRestores) {
   EXPECT_TRUE(s->waitUntil([&] { return s->text(5, 20, 15) == kTitle; })) << s->dump();
   EXPECT_TRUE(ShowsLit(*s, 2));
   EXPECT_TRUE(ShowsColours(*s, 30, 100, 7, 0));
-  EXPECT_FALSE(s->screenContains("at least 80 x 25"));
+  EXPECT_FALSE(s->screenContains("at least 80 x 24"));
 
   s->resize(20, 70);
-  EXPECT_TRUE(s->waitForText("at least 80 x 25")) << s->dump();
+  EXPECT_TRUE(s->waitForText("at least 80 x 24")) << s->dump();
   EXPECT_FALSE(s->screenContains(kTitle));
 
   s->resize(25, 80);

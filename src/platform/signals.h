@@ -1,0 +1,53 @@
+// Signals while the program holds the terminal. Every signal whose default action would end the
+// program first gives the terminal back (leaves full-screen mode, puts back the shell's modes):
+// - faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) then take their usual
+//   course, through whatever handled them before (the default action or a sanitizer's report);
+// - every other one (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGPIPE, SIGALRM, the real-time
+//   signals, ...) ends the program with status 128 + the signal number. One that is ignored or
+//   handled by someone else when the program starts keeps that;
+// - SIGWINCH, SIGTSTP and SIGCONT are passed on to the key loop through a pipe, since the work
+//   they ask for cannot be done inside a handler.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace quorvane {
+
+// The signals for the key loop that arrived since it last looked.
+struct LoopSignals {
+  bool resized = false;    // SIGWINCH
+  bool stopped = false;    // SIGTSTP: suspend
+  bool continued = false;  // SIGCONT: stopped from outside and continued since
+};
+
+class SignalHandling {
+ public:
+  // Installs the handlers. Only one may exist. Throws std::system_error when the pipe cannot be
+  // made.
+  SignalHandling();
+  // Puts back what handled each signal before.
+  ~SignalHandling();
+  SignalHandling(const SignalHandling&) = delete;
+  // Whether one exists.
+  static bool active();
+  SignalHandling& operator=(const SignalHandling&) = delete;
+
+  // Readable when a signal for the key loop has arrived: poll it together with the input.
+  int wakeFd() const { return wake_[0]; }
+  LoopSignals takeLoopSignals();
+
+  // What gives the terminal back: the bytes that leave full-screen mode and the shell's terminal
+  // modes. Set outside program mode.
+  void setLeaving(std::string_view bytes, const termios& shellModes);
+  // The terminal is now in program mode: a fatal signal must give it back.
+  void enteredProgramMode();
+  // Gives the terminal back now, as a fatal signal would; does nothing outside program mode.
+  void leaveProgramMode();
+
+ private:
+  int wake_[2] = {-1, -1};
+};
+
+}  // namespace quorvane
