@@ -46,24 +46,6 @@ std::string PaddedWith(const std::string& capability, int p1, int p2 = 0) {
   return Padded(::tiparm(capability.c_str(), p1, p2));
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 void DescribeAttributes(TerminalCodes& codes) {
   const std::string reset = Padded(Capability("sgr0"));
   const std::string bold = Padded(Capability("bold"));
@@ -97,7 +79,8 @@ void DescribeUnicodeGlyphs(TerminalCodes& codes) {
     const char32_t cp = Cp437ToUnicode(byte);
     const bool printable =
         cp >= 0x20 && !(cp >= 0x7F && cp < 0xA0) && ::wcwidth(static_cast<wchar_t>(cp)) == 1;
-    AppendUtf8(codes.glyph[b].bytes, printable ? cp : NarrowGlyphOf(byte).ascii);
+    codes.glyph[b].bytes = printable ? Cp437ToUtf8(std::string(1, static_cast<char>(b)))
+                                     : std::string(1, NarrowGlyphOf(byte).ascii);
   }
 }
 
