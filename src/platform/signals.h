@@ -30,9 +30,10 @@ class SignalHandling {
   // Puts back what handled each signal before.
   ~SignalHandling();
   SignalHandling(const SignalHandling&) = delete;
+  SignalHandling& operator=(const SignalHandling&) = delete;
+
   // Whether one exists.
   static bool active();
-  SignalHandling& operator=(const SignalHandling&) = delete;
 
   // Readable when a signal for the key loop has arrived: poll it together with the input.
   int wakeFd() const { return wake_[0]; }

@@ -2,16 +2,20 @@
 // macros (one per capability name) must not reach other code.
 #include "platform/terminfo.h"
 
-#include <term.h>
-
+#include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/colour_map.h"
 #include "platform/cp437.h"
 #include "platform/narrow_glyphs.h"
-#undef bell  // a capability macro, and the name of a member below
+
+// Last, as it defines a macro for every capability name.
+#include <term.h>
+#undef bell  // the name of a member below
 
 namespace quorvane {
 namespace {
@@ -108,7 +112,7 @@ void DescribeNarrowGlyphs(TerminalCodes& codes) {
 void DescribeCursor(TerminalCodes& codes, std::string& reset) {
   const std::string shape = Capability("Ss");  // 2 a steady block, 4 a steady underline
   const std::string normal = Padded(Capability("cnorm"));
-  std::string veryVisible = Padded(Capability("cvvis"));
+  const std::string veryVisible = Padded(Capability("cvvis"));
   codes.cursorHidden = Padded(Capability("civis"));
   codes.cursorUnderline = normal + PaddedWith(shape, 4);
   codes.cursorBlock = shape.empty() ? normal + veryVisible : normal + PaddedWith(shape, 2);
