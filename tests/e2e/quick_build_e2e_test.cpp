@@ -31,9 +31,9 @@ void ChooseBattleship(TerminalSession& s) {
   ASSERT_TRUE(s.waitForText("Selection ════════════ Credits")) << s.dump();
   s.press(keys::kDown);
   s.press(keys::kDown);
+  EXPECT_TRUE(ShowsColours(s, 13, 27, 15, 4));  // the lit line white on red
   EXPECT_EQ(s.text(13, 24, 13), "   Battleship");
-  EXPECT_TRUE(HasColours(s, 13, 27, 15, 4));  // the lit line white on red
-  EXPECT_TRUE(HasColours(s, 12, 27, 0, 7));   // the others black on light grey
+  EXPECT_TRUE(HasColours(s, 12, 27, 0, 7));  // the others black on light grey
   s.press(keys::kEnter);
   ASSERT_TRUE(s.waitForText("Points? (Y)es / (N)o : ")) << s.dump();
   s.press("y");
@@ -61,6 +61,7 @@ TEST(QuickBuild, SampleReportWritesItsExactFile) {
   // At most 20 armies a planet, to the end.
   ChooseBattleship(s);
   Type(s, "20");
+  EXPECT_TRUE(ShowsText(s, 15, 67, "20"));
   EXPECT_TRUE(HasColours(s, 15, 67, 11, 7));  // the answer light cyan on light grey
   s.press(keys::kEnter);
   ASSERT_TRUE(AtMainMenu(s)) << s.dump();
