@@ -27,35 +27,35 @@ TEST(ManualBuild, BuyMarkStoreAndWriteTheOrders) {
   ASSERT_TRUE(s.waitForText(" Planet Orders ")) << s.dump();
   s.press(keys::kEnter);
   ASSERT_TRUE(s.waitForText("Planet Information")) << s.dump();
-  EXPECT_EQ(s.text(2, 6, 20), "Planet Name: Velthar");
-  EXPECT_EQ(s.text(23, 9, 23), "Credits Available:   50");
-  EXPECT_TRUE(HasColours(s, 23, 30, 14, 7));
+  EXPECT_TRUE(ShowsText(s, 2, 6, "Planet Name: Velthar"));
+  EXPECT_TRUE(ShowsText(s, 23, 9, "Credits Available:   50"));
+  EXPECT_TRUE(ShowsColours(s, 23, 30, 14, 7));
 
   s.press(keys::kTab);
   ASSERT_TRUE(s.waitUntil([&] { return HasColours(s, 12, 4, 7, 4); })) << s.dump();
   s.press("3");
   s.press(keys::kEnter);
   ASSERT_TRUE(s.waitUntil([&] { return s.text(12, 56, 4) == "   3"; })) << s.dump();
-  EXPECT_EQ(s.text(12, 71, 4), "  15");
-  EXPECT_EQ(s.text(22, 71, 4), "  15");
-  EXPECT_EQ(s.text(23, 28, 4), "  35");
+  EXPECT_TRUE(ShowsText(s, 12, 71, "  15"));
+  EXPECT_TRUE(ShowsText(s, 22, 71, "  15"));
+  EXPECT_TRUE(ShowsText(s, 23, 28, "  35"));
   s.press("P");
   ASSERT_TRUE(s.waitUntil([&] { return s.text(12, 52, 1) == "P"; })) << s.dump();
-  EXPECT_TRUE(HasColours(s, 12, 52, 10, 7));
+  EXPECT_TRUE(ShowsColours(s, 12, 52, 10, 7));
 
   // Tab back: only the PurchaseLine changes.
   const std::string stored = quorvane::test::VeltharStoredReport();
   s.press(keys::kTab);
   ASSERT_TRUE(s.waitUntil([&] { return ReadFileBytes(dir.path() / "Planets") == stored; }))
       << s.dump();
-  EXPECT_TRUE(HasColours(s, 12, 4, 0, 7));
+  EXPECT_TRUE(ShowsColours(s, 12, 4, 0, 7));
 
   // Enter: the build orders prompt, its default name, and back to the main menu.
   s.press(keys::kEnter);
   ASSERT_TRUE(s.waitForText(" Build Orders ")) << s.dump();
   s.press(keys::kEnter);
   ASSERT_TRUE(s.waitUntil([&] { return s.text(11, 18, 13) == "╔═ Main Menu "; })) << s.dump();
-  EXPECT_FALSE(s.screenContains("Planet Information"));
+  EXPECT_TRUE(ShowsNoMore(s, "Planet Information"));
   // The only entry loses its location; the permanent Destroyers go into a new taldrex.cfg.
   EXPECT_EQ(ReadFileBytes(dir.path() / "build"), quorvane::test::VeltharOrders());
   EXPECT_EQ(ReadFileBytes(dir.path() / "taldrex.cfg"), quorvane::test::VeltharConfig());
