@@ -72,28 +72,19 @@ constexpr CommonForm kCommonForms[] = {
     {"\x1bOP", kScanF1},
 };
 
-// Lengths of a UTF-8 character by its first byte; 0 for a byte that cannot start one.
-int Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
+// Whether `bytes` may be the start of a UTF-8 character whose rest has not come yet.
+bool CouldBeCutShort(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0xC2 || lead > 0xF4 || bytes.size() >= 4) return false;
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
 }
 
-// The code point of a complete UTF-8 character, or -1 when it is malformed.
-long DecodeUtf8(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  const int length = static_cast<int>(bytes.size());
-  long cp = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if ((b & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  constexpr long kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-  return cp;
+// The bytes UTF-8 takes for a code point in its shortest form.
+std::size_t EncodedLength(char32_t cp) {
+  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
 }
 
 }  // namespace
@@ -203,24 +194,22 @@ KeyDecoder::Step KeyDecoder::decodeOne(std::string& key) {
     return Step::kDropped;
   }
 
-  const auto lead = static_cast<unsigned char>(pending_[0]);
-  const int length = utf8_ ? Utf8Length(lead) : 1;
-  if (length == 0) {
+  char32_t cp;
+  if (utf8_) {
+    std::size_t length = 0;
+    cp = NextUtf8Char(pending_, length);
+    if (cp >= kNotUtf8 && CouldBeCutShort(pending_)) {
+      if (!timedOut_) return Step::kWait;
+      length = pending_.size();
+    }
+    pending_.erase(0, length);
+    // Malformed, or a longer form than UTF-8 allows: no character a terminal sends.
+    if (cp >= kNotUtf8 || length != EncodedLength(cp)) return Step::kDropped;
+  } else {
+    cp = static_cast<unsigned char>(pending_[0]);  // Latin-1
     pending_.erase(0, 1);
-    return Step::kDropped;
   }
-  if (static_cast<int>(pending_.size()) < length) {
-    if (!timedOut_) return Step::kWait;
-    pending_.clear();  // a character cut short
-    return Step::kDropped;
-  }
-  const long cp = utf8_ ? DecodeUtf8(std::string_view(pending_).substr(0, length)) : lead;
-  if (cp < 0) {
-    pending_.erase(0, 1);
-    return Step::kDropped;
-  }
-  pending_.erase(0, length);
-  key = KeyOfCharacter(static_cast<char32_t>(cp));
+  key = KeyOfCharacter(cp);
   return key.empty() ? Step::kDropped : Step::kKey;
 }
 
