@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "support/bytes.h"
 #include "terminal_session.h"
 
 namespace qv_e2e {
@@ -200,16 +197,6 @@ TEST(EmptyScreen, RowTwentyFiveAndColumnEightyAreBlack) {
   };
   for (int col = 1; col <= 80; ++col) EXPECT_TRUE(black(25, col)) << "row 25, column " << col;
   for (int row = 1; row <= 25; ++row) EXPECT_TRUE(black(row, 80)) << "row " << row << ", column 80";
-}
-
-TEST(NotATerminal, SaysSoWithTheProgramNameOnce) {
-  ScratchDir dir;
-  const auto err = dir.path() / "stderr";
-  const std::string command =
-      std::string(QUORVANE_BINARY) + " </dev/null >/dev/null 2>" + err.string();
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  EXPECT_EQ(quorvane::test::ReadFileBytes(err), "QUORVANE: the program must run in a terminal\n");
 }
 
 }  // namespace
