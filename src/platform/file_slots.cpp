@@ -571,6 +571,23 @@ bool FileSlots::isSameFile(int slot, std::string_view name) const {
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+bool FileSlots::namesSameFile(std::string_view a, std::string_view b) const {
+  namespace fs = std::filesystem;
+  const fs::path pathA = resolve(a), pathB = resolve(b);
+  struct stat statA {
+  }, statB{};
+  if (::stat(pathA.c_str(), &statA) == 0 && ::stat(pathB.c_str(), &statB) == 0) {
+    return statA.st_dev == statB.st_dev && statA.st_ino == statB.st_ino;
+  }
+  const auto folderOf = [](const fs::path& path) {
+    std::error_code ec;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    return fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  };
+  return folderOf(pathA) == folderOf(pathB) &&
+         NamesEqualIgnoringCase(pathA.filename().string(), pathB.filename().string());
+}
+
 bool FileSlots::close(int slot) {
   OpenFile* f = file(slot);
   if (!f) return true;

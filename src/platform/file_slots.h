@@ -95,6 +95,10 @@ class FileSlots {
   int firstFreeSlot() const;  // 0 when none is free
   // True when `name` resolves to the same file as the one open in `slot`.
   bool isSameFile(int slot, std::string_view name) const;
+  // True when the two names stand for one file: both exist and are the same file, or at least one
+  // does not exist yet and they would name one file once it is created (the same folder, names
+  // that differ at most in letter case).
+  bool namesSameFile(std::string_view a, std::string_view b) const;
   // Closes one slot (flushing an output file); closing a slot that is not open does nothing.
   // Returns false when the final flush failed.
   bool close(int slot);

@@ -107,8 +107,10 @@ FileDialogResult AskOutputFile(App& app, const FilePrompt& prompt) {
     if (result.name.empty()) result.name = prompt.defaultName;
     app.files.close(prompt.slot);
     // The file slots refuse a file that is open in another slot (the report being read) before
-    // emptying anything.
-    const bool opened = app.files.openOutputFile(prompt.slot, result.name);
+    // emptying anything; the file the flow writes beside the output is refused before that.
+    const bool opened =
+        (prompt.notThisFile.empty() || !app.files.namesSameFile(result.name, prompt.notThisFile)) &&
+        app.files.openOutputFile(prompt.slot, result.name);
     if (!opened) OutputFailedBox(app);
     app.screen.CloseWindow(result.window);
     result.window = 0;

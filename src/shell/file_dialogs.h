@@ -24,6 +24,9 @@ struct FilePrompt {
   // Input dialog only: read only for the flows that only read the report; read and write for
   // manual build, which stores each planet's purchases in it.
   RecordAccess access = RecordAccess::kRead;
+  // Output dialog only: a file the flow writes itself beside the output (taldrex.cfg beside the
+  // build orders), which the output must never be; empty for none.
+  std::string notThisFile;
 };
 
 inline constexpr int kReportSlot = 1;
@@ -106,8 +109,9 @@ FileDialogResult FileNameDialog(App& app, const FilePrompt& prompt, bool inputDi
 FileDialogResult AskReportFile(App& app, const FilePrompt& prompt);
 
 // Asks for a file to write and creates or empties it in the prompt's slot. A name that cannot be
-// opened, or that names a file already open in another slot (the report being read), gets
-// OutputFailedBox and the question again. Always closes its window; returns Enter or Esc.
+// opened, that names a file already open in another slot (the report being read) or the prompt's
+// `notThisFile`, gets OutputFailedBox and the question again. Always closes its window; returns
+// Enter or Esc.
 FileDialogResult AskOutputFile(App& app, const FilePrompt& prompt);
 
 // The two questions of a flow that writes a file from the report: the report (its window closed

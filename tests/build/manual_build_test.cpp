@@ -343,6 +343,18 @@ TEST_F(ManualBuild, EnterWritesTheOrdersAndTaldrexCfgAndRings) {
   ExpectAllClosed();
 }
 
+// taldrex.cfg, however it is typed, is never taken for the build orders: emptying it would lose
+// Taldrex's records. The question comes again and the next name is used.
+TEST_F(ManualBuild, TheBuildOrdersAreNeverWrittenOverTaldrexCfg) {
+  const std::string taldrex = std::string(240, 'T');
+  test::WriteFileBytes(dir / "taldrex.cfg", taldrex);
+  Run(TwoPlanets(), {kTab, "3", kEnter, kTab, kEnter, "TALDREX.CFG", kEnter, "x", kEnter});
+  ExpectScreen(kb.seen[kb.seen.size() - 2], 7, 40, {"Requested File Not Available!"});
+  ExpectFileBytes(dir / "taldrex.cfg", taldrex + std::string(120, ' '));  // its blank record 3
+  ExpectFileBytes(dir / "build", "B 10 20 I 1 3 0\rQ\r\r\nB 11 21 I 1 4 0\rQ\r\r\n");
+  ExpectAllClosed();
+}
+
 struct WriteFailure {
   const char* name;
   std::string ordersName;

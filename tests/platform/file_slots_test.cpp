@@ -286,6 +286,28 @@ TEST_F(FileSlotsTest, NamesResolveRegardlessOfLetterCaseAndExactWins) {
   for (const auto& c : cases) EXPECT_EQ(slots.resolve(c.name), c.expected) << c.name;
 }
 
+TEST_F(FileSlotsTest, NamesStandForOneFileByIdentityOrOnceCreated) {
+  WriteFileBytes(dir / "taldrex.cfg", "");
+  WriteFileBytes(dir / "build", "");
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink("taldrex.cfg", dir / "link");
+  struct Case {
+    std::string_view a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"taldrex.cfg", "TALDREX.CFG", true},  // the lookup finds the existing file
+      {"link", "taldrex.cfg", true},         // a link to it
+      {"build", "taldrex.cfg", false},
+      {"sub/../taldrex.cfg", "taldrex.cfg", true},
+      {"sub/taldrex.cfg", "taldrex.cfg", false},  // another folder
+      {"NEW.CFG", "new.cfg", true},               // neither exists yet: one file once created
+      {"new.cfg", "newer.cfg", false},
+      {"sub/New", "sub/../sub/new", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(slots.namesSameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 TEST_F(FileSlotsTest, OpeningUsesTheResolvedNameAndNewFilesKeepTheTypedName) {
   WriteFileBytes(dir / "Planets", "Pl");
   ASSERT_TRUE(slots.openRecordFile(1, "PLANETS", 89, RecordAccess::kReadWriteCreate));

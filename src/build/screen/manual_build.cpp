@@ -113,7 +113,7 @@ class PlanetOrders {
   // The build orders file and taldrex.cfg, written from what the report holds; Esc at the
   // prompt comes back to this planet as it was.
   Next WriteOrders() {
-    const FileDialogResult output = AskOutputFile(app_, kManualBuildOrdersPrompt);
+    const FileDialogResult output = AskOutputFile(app_, OrdersPrompt());
     if (output.key == kEsc) {
       app_.files.close(kOutputSlot);
       return Next::kCommand;
@@ -130,6 +130,17 @@ class PlanetOrders {
     }
     CloseOrdersWindows(app_.screen, windows_);
     return Next::kLeave;
+  }
+
+  // The build orders prompt refuses taldrex.cfg: emptying it for the orders would lose Taldrex's
+  // records, and the writer opens it again beside the orders.
+  static const FilePrompt& OrdersPrompt() {
+    static const FilePrompt prompt = [] {
+      FilePrompt p = kManualBuildOrdersPrompt;
+      p.notThisFile = std::string(ConfigFile::kName);
+      return p;
+    }();
+    return prompt;
   }
 
   // A message for each file that could not be written, in place of the bell.
