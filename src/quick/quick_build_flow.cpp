@@ -146,7 +146,10 @@ std::optional<QuickBuildSetUp> AskQuickBuildSetUp(App& app) {
 void RunQuickBuildOrders(App& app, const QuickBuildSetUp& setUp) {
   PlanetReport report(app.files, kReportSlot);
   OrdersFile orders(app.files, kOutputSlot, setUp.ordersName);
-  if (!WriteQuickBuildOrders(report, orders, setUp.options).error) {
+  const bool written = !WriteQuickBuildOrders(report, orders, setUp.options).error;
+  // Keys pressed while the walk worked must not act on the message or the main menu that follow.
+  app.keyboard.discardTypedKeys();
+  if (written) {
     Beep(app);
   } else {
     WriteFailedBox(app);  // beeps too

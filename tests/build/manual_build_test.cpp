@@ -355,6 +355,23 @@ TEST_F(ManualBuild, TheBuildOrdersAreNeverWrittenOverTaldrexCfg) {
   ExpectAllClosed();
 }
 
+// Keys typed while the orders are written are dropped before anything reads a key.
+TEST_F(ManualBuild, KeysTypedWhileTheOrdersAreWrittenAreDropped) {
+  test::WriteFileBytes(dir / "Planets", TwoPlanets());
+  test::TypeAheadKeyboard typeAhead{console};
+  App typing{screen, typeAhead, files};
+  for (const std::string& k : {kEnter, kTab, std::string("3"), kEnter, kTab, kEnter, kEnter,  //
+                               kEsc, std::string("2")}) {
+    typeAhead.keys.press(k);
+  }
+  RunManualBuild(typing);
+  EXPECT_EQ(typeAhead.discards, 1);
+  EXPECT_EQ(typeAhead.dropped, 2u);
+  EXPECT_EQ(console.bells(), 1);
+  ExpectFileBytes(dir / "build", kOrders);
+  ExpectAllClosed();
+}
+
 struct WriteFailure {
   const char* name;
   std::string ordersName;

@@ -35,6 +35,7 @@ using test::MemoryConsole;
 using test::RecordingKeyboard;
 using test::Repeat;
 using test::TempDir;
+using test::TypeAheadKeyboard;
 using test::WriteFileBytes;
 
 // Keeps every frame presented as well, to follow how a run shows its progress.
@@ -45,22 +46,6 @@ class RunConsole : public BellConsole {
     presented.push_back(frame);
   }
   std::vector<Frame> presented;
-};
-
-// Keys typed while the run works: when the run drops typed keys, every key still in the script
-// goes, and the keys in `afterDiscard` are the ones that come next.
-class TypeAheadKeyboard : public RecordingKeyboard {
- public:
-  using RecordingKeyboard::RecordingKeyboard;
-  void discardTypedKeys() override {
-    ++discards;
-    dropped += keys.remaining();
-    keys = test::ScriptedKeyboard{};
-    for (const std::string& key : afterDiscard) keys.press(key);
-  }
-  std::vector<std::string> afterDiscard;
-  int discards = 0;
-  std::size_t dropped = 0;
 };
 
 // A clock that moves on by `step` each time it is read.

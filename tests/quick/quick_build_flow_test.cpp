@@ -294,6 +294,22 @@ TEST_F(QuickBuild, AFailedWriteIsReportedNotCelebrated) {
   ExpectAllClosed();
 }
 
+// Keys typed while the walk works (an impatient Esc) are dropped before anything reads a key.
+TEST_F(QuickBuild, KeysTypedWhileTheWalkWorksAreDropped) {
+  test::TypeAheadKeyboard typeAhead{console};
+  App typing{screen, typeAhead, files};
+  for (const std::vector<std::string>& keys :
+       {kDefaultFiles, kBattleship, {kEnter, kEnter}, {kEsc, std::string("2")}}) {
+    for (const std::string& k : keys) typeAhead.keys.press(k);
+  }
+  RunQuickBuild(typing);
+  EXPECT_EQ(typeAhead.discards, 1);
+  EXPECT_EQ(typeAhead.dropped, 2u);
+  EXPECT_EQ(console.bells(), 1);
+  EXPECT_FALSE(test::ReadFileBytes(dir / "build").empty());
+  ExpectAllClosed();
+}
+
 TEST_F(QuickBuild, FromTheMainMenuAndBack) {
   StartUp(app);
   Press({kEnter});  // choice 1

@@ -34,4 +34,20 @@ class RecordingKeyboard : public Keyboard {
   const MemoryConsole& console_;
 };
 
+// Keys typed while a run works: when the program drops typed keys, every key still in the script
+// goes (it was typed ahead), and the keys in `afterDiscard` are the ones that come next.
+class TypeAheadKeyboard : public RecordingKeyboard {
+ public:
+  using RecordingKeyboard::RecordingKeyboard;
+  void discardTypedKeys() override {
+    ++discards;
+    dropped += keys.remaining();
+    keys = ScriptedKeyboard{};
+    for (const std::string& key : afterDiscard) keys.press(key);
+  }
+  std::vector<std::string> afterDiscard;
+  int discards = 0;
+  std::size_t dropped = 0;
+};
+
 }  // namespace quorvane::test

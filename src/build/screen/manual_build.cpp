@@ -122,6 +122,8 @@ class PlanetOrders {
     config.Open();  // a file that cannot be opened shows in the result
     OrdersFile orders(app_.files, kOutputSlot, output.name);
     const ManualOrdersResult result = WriteManualOrders(report_, orders, config);
+    // Keys pressed while the writer worked must not act on the messages or the main menu.
+    app_.keyboard.discardTypedKeys();
     CloseAllFiles(app_);
     if (result.ok()) {
       Beep(app_);
