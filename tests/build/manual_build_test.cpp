@@ -275,6 +275,14 @@ TEST_F(ManualBuild, ReportBytesShowAsGlyphsAndNeverReachTheTerminal) {
   EXPECT_EQ(console.bells(), 0);
 }
 
+TEST_F(ManualBuild, StoredPurchaseBytesShowAsGlyphs) {
+  ReportBuilder r;
+  r.planet("Alpha").purchase(PurchaseText({{1, " 5\x07\x0d\x08 "}, {8, "  20"}, {11, "80"}}));
+  Run(r.bytes(), {kEsc});
+  ExpectScreen(kb.seen[1], 12, 37, {"║  Destroyer  .... •♪◘ "});
+  EXPECT_EQ(console.bells(), 0);
+}
+
 TEST_F(ManualBuild, AReportWithoutAShipsSectionSaysSoAndReturns) {
   ReportBuilder alone;
   std::vector<std::string> lines = alone.planet("Alpha").lines();

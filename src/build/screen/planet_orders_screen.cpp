@@ -75,9 +75,11 @@ void SetColours(Screen& screen, WindowHandle h, ColourPair colours) {
   screen.SetWindowColor(h, colours.fg, colours.bg);
 }
 
+// Every byte shows as its glyph: quantities and credits come from the report's PurchaseLine, and
+// nothing stored there may ring the bell or move the cursor.
 void PrintAt(Screen& screen, WindowHandle h, int row, int col, const std::string& text) {
   screen.LocateInWindow(h, row, col);
-  screen.PrintInWindow(h, text);
+  screen.PrintGlyphsInWindow(h, text);
 }
 
 void ParkCursor(Screen& screen, const OrdersWindows& windows) {
