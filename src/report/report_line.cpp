@@ -4,34 +4,11 @@
 
 namespace quorvane {
 
-std::string_view Field(std::string_view line, int first, int length) {
-  if (first < 1 || length <= 0) return {};
-  const auto start = static_cast<std::size_t>(first - 1);
-  if (start >= line.size()) return {};
-  return line.substr(start, static_cast<std::size_t>(length));
-}
-
 bool ContainsFrom(std::string_view line, int first, std::string_view text) {
   if (first < 1) first = 1;
   const auto start = static_cast<std::size_t>(first - 1);
   if (start >= line.size()) return false;
   return line.find(text, start) != std::string_view::npos;
-}
-
-bool StartsPlanetName(std::string_view line) {
-  return line.substr(0, 10) == "Planet Nam";
-}
-
-std::string_view PlanetFigure(std::string_view planetLine, PlanetFigureSpan span) {
-  return Field(planetLine, 64, span == PlanetFigureSpan::OrdersScreen ? 4 : 3);
-}
-
-std::string_view LocationFigure(std::string_view locationLine) {
-  return Field(locationLine, 64, 3);
-}
-
-std::string_view Coordinates(std::string_view locationLine, CoordinatesSpan span) {
-  return Field(locationLine, 22, span == CoordinatesSpan::OrdersFile ? 5 : 6);
 }
 
 CoordinatePair ParseCoordinates(std::string_view coordinates) {
@@ -42,7 +19,8 @@ CoordinatePair ParseCoordinates(std::string_view coordinates) {
     if (found != std::string_view::npos) comma = found + 1;
   }
   CoordinatePair pair;
-  pair.x = WholeNumberOf(coordinates);  // the number rule stops at the comma
+  // The number rule stops at the comma, so x is read from the text in front of it alone.
+  pair.x = WholeNumberOf(comma == 0 ? coordinates : coordinates.substr(0, comma - 1));
   pair.y = WholeNumberOf(Field(coordinates, static_cast<int>(comma) + 1, 2));
   return pair;
 }

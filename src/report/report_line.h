@@ -58,30 +58,44 @@ constexpr ReportLineKind KindOf(std::string_view line) {
 }
 
 // The characters from column `first` on, `length` of them, as they stand; cut short at the end
-// of the line. Like every accessor below it returns a view into the line it is given.
-std::string_view Field(std::string_view line, int first, int length);
+// of the line. Like every accessor below it returns a view into the line it is given. Defined
+// here, as the walks take a few fields of every record.
+constexpr std::string_view Field(std::string_view line, int first, int length) {
+  if (first < 1 || length <= 0) return {};
+  const auto start = static_cast<std::size_t>(first - 1);
+  if (start >= line.size()) return {};
+  return line.substr(start, static_cast<std::size_t>(length));
+}
 
 // True when `text` occurs in the line starting at column `first` or later.
 bool ContainsFrom(std::string_view line, int first, std::string_view text);
 
 // The commissioning run recognises a PlanetLine by "Planet Nam" in columns 1-10.
-bool StartsPlanetName(std::string_view line);
+constexpr bool StartsPlanetName(std::string_view line) {
+  return line.starts_with("Planet Nam");
+}
 
 // ---- PlanetLine
 
 // The planet orders screen reads the figure from columns 64-67; the build orders writer, the
 // quick build and the configuration record from columns 64-66.
 enum class PlanetFigureSpan { OrdersScreen, OrdersFile };
-std::string_view PlanetFigure(std::string_view planetLine, PlanetFigureSpan span);
+constexpr std::string_view PlanetFigure(std::string_view planetLine, PlanetFigureSpan span) {
+  return Field(planetLine, 64, span == PlanetFigureSpan::OrdersScreen ? 4 : 3);
+}
 
 // ---- LocationLine
 
 // Columns 64-66.
-std::string_view LocationFigure(std::string_view locationLine);
+constexpr std::string_view LocationFigure(std::string_view locationLine) {
+  return Field(locationLine, 64, 3);
+}
 
 // The build orders writer and the quick build take columns 22-26, the commissioning run 22-27.
 enum class CoordinatesSpan { OrdersFile, Commission };
-std::string_view Coordinates(std::string_view locationLine, CoordinatesSpan span);
+constexpr std::string_view Coordinates(std::string_view locationLine, CoordinatesSpan span) {
+  return Field(locationLine, 22, span == CoordinatesSpan::OrdersFile ? 5 : 6);
+}
 
 // A position read from a Coordinates text «x,y».
 struct CoordinatePair {

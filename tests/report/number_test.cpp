@@ -37,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"0.5", 0.5, 0}, NumberCase{"1.5", 1.5, 2}, NumberCase{"2.5", 2.5, 2},
         NumberCase{"3.5", 3.5, 4}, NumberCase{"2.51", 2.51, 3}, NumberCase{"2.4999", 2.4999, 2},
         NumberCase{"-2.5", -2.5, -2}, NumberCase{"-3.5", -3.5, -4}, NumberCase{"-0.6", -0.6, -1},
-        NumberCase{"1.2.3", 1.2, 1}, NumberCase{"007", 7, 7}, NumberCase{"1e3", 1, 1}));
+        NumberCase{"1.2.3", 1.2, 1}, NumberCase{"007", 7, 7}, NumberCase{"1e3", 1, 1},
+        // the longest runs of digits and blanks read straight on, and the first beyond them
+        NumberCase{"999999999999999999", 999999999999999999.0, 999999999999999999},
+        NumberCase{" 99999999999999999", 99999999999999999.0, 99999999999999999},
+        NumberCase{"9223372036854775807", 9223372036854775807.0, 9223372036854775807}));
 
 TEST(NumberOf, HugeDigitRunsAreHeldAtTheLimit) {
   EXPECT_EQ(WholeNumberOf("99999999999999999999999"), std::numeric_limits<std::int64_t>::max());

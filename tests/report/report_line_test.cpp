@@ -152,7 +152,8 @@ TEST(ShipEntry, TypeCodesAreExact) {
     int unit;
   } codes[] = {{"de", 1}, {"cr", 2}, {"ba", 3}, {"sc", 4}, {"tr", 5}, {"ET", 6}, {"st", 7}};
   for (const auto& c : codes) EXPECT_EQ(ToInt(*UnitOfTypeCode(c.code)), c.unit) << c.code;
-  for (const char* other : {"DE", "et", "St", "  ", "d", "No"}) {
+  // "De" and "$%" share the low bits of "de", "eT" those of "ET".
+  for (const char* other : {"DE", "et", "St", "  ", "d", "No", "De", "$%", "eT"}) {
     EXPECT_FALSE(UnitOfTypeCode(other)) << other;
   }
 }
