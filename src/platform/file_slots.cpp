@@ -20,8 +20,8 @@ namespace quorvane {
 namespace {
 
 // The block a record file is read in: large enough that walking a report record by record costs
-// one system call per 128 KiB, small enough to stay in the processor's cache while it is walked.
-constexpr std::size_t kRecordBlock = 128 * 1024;
+// one system call per 256 KiB, small enough to stay in the processor's cache while it is walked.
+constexpr std::size_t kRecordBlock = 256 * 1024;
 // Output is collected up to this size before it is written.
 constexpr std::size_t kOutputBuffer = 64 * 1024;
 constexpr std::size_t kTextChunk = 16 * 1024;

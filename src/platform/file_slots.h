@@ -64,6 +64,16 @@ class FileSlots {
     }
     return readRecordIntoBlock(slot, n, record);
   }
+  // Records n, n + 1, ... as one view into the slot's block: every whole record the block holds
+  // from n on, at least record n, read as readRecord reads record n and valid as long. For walks
+  // that look at each record in turn without a call per record.
+  bool readRecords(int slot, std::int64_t n, std::string_view& records) {
+    if (!readRecord(slot, n, records)) return false;
+    const HeldRecords& held = held_[slot];
+    records =
+        std::string_view(records.data(), static_cast<std::size_t>((held.end - n) * held.length));
+    return true;
+  }
   // The same, copied into `record`.
   bool readRecord(int slot, std::int64_t n, std::string& record);
   // Writes `bytes` into record n from byte `offset` of the record, straight to the file. Only those

@@ -32,6 +32,14 @@ class PlanetReport {
     atEnd_ = false;
     return record.substr(0, kReportLineLength);
   }
+  // Records n, n + 1, ... as far as the reader's block reaches without another read, at least
+  // record n: whole records of kReportRecordLength bytes each, CR LF included, under the same
+  // rules as ReadLine. For walks that look for one kind of line through many records.
+  std::string_view ReadRecords(std::int64_t n) {
+    std::string_view records;
+    atEnd_ = n < 1 || !files_.readRecords(slot_, n, records);
+    return atEnd_ ? std::string_view{} : records;
+  }
   // True when the last read went past the last record.
   bool AtEnd() const { return atEnd_; }
   // Clears the end state; the next walk starts at record 1.
@@ -50,6 +58,20 @@ class PlanetReport {
   int slot_;
   bool atEnd_ = false;
 };
+
+// Record i (from 0) of the records ReadRecords returned: its 87 characters.
+constexpr ReportLine RecordOf(std::string_view records, std::size_t i) {
+  return records.substr(i * kReportRecordLength, kReportLineLength);
+}
+// How many of the records ReadRecords returned come before the first whose line `wanted` accepts;
+// all of them when none does.
+template <typename Wanted>
+std::size_t RecordsBefore(std::string_view records, Wanted wanted) {
+  const std::size_t count = records.size() / kReportRecordLength;
+  std::size_t i = 0;
+  while (i < count && !wanted(RecordOf(records, i))) ++i;
+  return i;
+}
 
 // The PurchaseLine of the block whose PlanetLine is record P: the record before the first "Ex"
 // line at or after P + 6. Nothing when the report ends first (a truncated block has no

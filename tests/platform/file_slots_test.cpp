@@ -95,6 +95,30 @@ TEST_F(FileSlotsTest, LongWalkReadsEveryRecordExactly) {
   }
 }
 
+// Runs of records, taken one after the other from record 1, give the file's bytes exactly, the
+// short last record padded with blanks, and each run starts at the record asked for.
+TEST_F(FileSlotsTest, RecordRunsCoverTheFileInWholeRecords) {
+  constexpr int kLength = 89;
+  std::string all;
+  for (int n = 1; n <= 9000; ++n) all += "record " + std::to_string(n) + std::string(kLength, '.');
+  all.resize(9000 * kLength + 5);  // a short last record
+  WriteFileBytes(dir / "big", all);
+  ASSERT_TRUE(slots.openRecordFile(1, "big", kLength, RecordAccess::kRead));
+  std::string joined;
+  std::int64_t n = 1;
+  for (std::string_view run; slots.readRecords(1, n, run); n += run.size() / kLength) {
+    ASSERT_GT(run.size(), 0u);
+    ASSERT_EQ(run.size() % kLength, 0u);
+    std::string_view first;
+    ASSERT_TRUE(slots.readRecord(1, n, first));
+    ASSERT_EQ(run.data(), first.data()) << n;
+    joined += run;
+  }
+  EXPECT_EQ(n, 9002);
+  EXPECT_TRUE(slots.atEnd(1));
+  EXPECT_EQ(joined, all + std::string(kLength - 5, ' '));
+}
+
 TEST_F(FileSlotsTest, WriteChangesOnlyItsBytesAndLaterReadsSeeIt) {
   WriteFileBytes(dir / "r", "AAAA\nBBBB\nCCCC\n");
   ASSERT_TRUE(slots.openRecordFile(1, "r", 5, RecordAccess::kReadWrite));

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "generator/report_generator.h"
 #include "report/number.h"
@@ -259,6 +260,36 @@ TEST(GeneratedReport, IsReadBackWholeBlockByBlock) {
   const bench::GeneratedReport generated = bench::GenerateReport(300, 7);
   ASSERT_EQ(generated.bytes.size() % kReportRecordLength, 0u);
   ExpectBlocksRead(generated.bytes, generated.planets);
+}
+
+// Looking for PlanetLines through runs of records finds the same records as reading them one by
+// one, across the reader's blocks.
+TEST(GeneratedReport, RecordRunsFindEveryPlanetLine) {
+  const bench::GeneratedReport generated = bench::GenerateReport(3000, 3);
+  ReportFile file(generated.bytes);
+  PlanetReport& report = file.report();
+  const auto isPlanetLine = [](ReportLine line) {
+    return KindOf(line) == ReportLineKind::PlanetLine;
+  };
+  std::vector<std::int64_t> oneByOne;
+  for (std::int64_t n = 1;; ++n) {
+    const ReportLine line = report.ReadLine(n);
+    if (report.AtEnd()) break;
+    if (isPlanetLine(line)) oneByOne.push_back(n);
+  }
+  report.Rewind();
+  std::vector<std::int64_t> byRuns;
+  for (std::int64_t n = 1;;) {
+    const std::string_view run = report.ReadRecords(n);
+    if (report.AtEnd()) break;
+    const std::size_t before = RecordsBefore(run, isPlanetLine);
+    n += static_cast<std::int64_t>(before);
+    if (before * kReportRecordLength == run.size()) continue;
+    EXPECT_EQ(RecordOf(run, before), report.ReadLine(n));
+    byRuns.push_back(n++);
+  }
+  EXPECT_EQ(oneByOne.size(), 3000u);
+  EXPECT_EQ(byRuns, oneByOne);
 }
 
 TEST(GeneratedReport, IsTheSameForTheSameSeedAndHasTheVarietyOfARealTurn) {
