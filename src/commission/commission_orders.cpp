@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -17,62 +18,96 @@ constexpr std::size_t kLongLineLength = 23;
 constexpr std::size_t kShortStarbaseLength = 24;
 constexpr std::int64_t kLongLineBytes = kLongLineLength + 2;  // with CR LF
 
-// One order line put together in place: pieces are appended up to the line's length (a longer
-// text loses its last characters), then blanks fill the rest and CR LF follows.
-class OrderLine {
- public:
-  // The line's text goes to out[0, length), its CR LF after it.
-  OrderLine(char* out, std::size_t length) : out_(out), length_(length) {}
-
-  OrderLine& operator<<(std::string_view piece) {
-    const std::size_t take = std::min(piece.size(), length_ - size_);
-    std::copy_n(piece.data(), take, out_ + size_);
-    size_ += take;
-    return *this;
-  }
-  // A blank before a coordinate of 0 or more, a minus sign before a negative one.
-  OrderLine& operator<<(std::int64_t coordinate) {
-    char digits[24];
-    char* first = digits;
-    if (coordinate >= 0) *first++ = ' ';
-    const auto [last, error] = std::to_chars(first, std::end(digits), coordinate);
-    (void)error;
-    return *this << std::string_view(digits, static_cast<std::size_t>(last - digits));
-  }
-  // What has been appended so far.
-  std::string_view Text() const { return {out_, size_}; }
-  void Finish() {
-    std::fill(out_ + size_, out_ + length_, ' ');
-    out_[length_] = '\r';
-    out_[length_ + 1] = '\n';
-  }
-
- private:
-  char* out_;
-  std::size_t length_;
-  std::size_t size_ = 0;
-};
-
 bool TakesSingleShipLines(UnitCode unit) {
   return unit == UnitCode::Scout || unit == UnitCode::Etac;
+}
+
+// An order line is its location ("c" and the coordinates, or "c" alone in the short form), then
+// the unit's tail, cut or filled with blanks to the line's length, then CR LF. Both parts are
+// kept filled with blanks to a fixed size, so that a line is put together with copies of fixed
+// size and no test of how long each part is.
+constexpr std::size_t kLocationRoom = 32;
+constexpr std::size_t kTailRoom = 24;
+
+template <std::size_t Room>
+constexpr std::array<char, Room> FilledWithBlanks(std::string_view text) {
+  std::array<char, Room> filled{};
+  std::fill(filled.begin(), filled.end(), ' ');
+  std::copy_n(text.begin(), std::min(text.size(), Room), filled.begin());
+  return filled;
 }
 
 // The pieces after the location: " f ", the unit's digit and a blank, then "1 " for a single
 // ship, the CR-separated blanks and " q ". The text itself holds CR characters, as the game reads
 // them as key strokes.
+using Tail = std::array<char, kTailRoom>;
 constexpr std::string_view kFleetTail = "\r \r \r \r q \r";
 constexpr std::string_view kSingleShipTail = "1 \r \r \r q \r";
 constexpr std::string_view kStarbaseTail = " b \r \r q \r";
 
-void AppendTail(OrderLine& line, UnitCode unit, bool singleShip) {
-  if (unit == UnitCode::Starbase) {
-    line << kStarbaseTail;
-    return;
+// The tails of every unit that has ships, [unit code][single ship line or not].
+constexpr auto kTails = [] {
+  std::array<std::array<Tail, 2>, ToInt(UnitCode::Starbase) + 1> tails{};
+  for (int unit = ToInt(UnitCode::Destroyer); unit <= ToInt(UnitCode::Starbase); ++unit) {
+    for (bool single : {false, true}) {
+      std::string_view rest = single ? kSingleShipTail : kFleetTail;
+      std::array<char, 40> text{' ', 'f', ' ', static_cast<char>('0' + unit), ' '};
+      std::copy(rest.begin(), rest.end(), text.begin() + 5);
+      tails[unit][single] = unit == ToInt(UnitCode::Starbase)
+                                ? FilledWithBlanks<kTailRoom>(kStarbaseTail)
+                                : FilledWithBlanks<kTailRoom>({text.data(), 5 + rest.size()});
+    }
   }
-  const char unitDigit[] = {' ', 'f', ' ', static_cast<char>('0' + ToInt(unit)), ' '};
-  line << std::string_view(unitDigit, sizeof unitDigit)
-       << (singleShip ? kSingleShipTail : kFleetTail);
-}
+  return tails;
+}();
+static_assert(5 + kFleetTail.size() <= kTailRoom && 5 + kSingleShipTail.size() <= kTailRoom);
+
+// The location part of a planet's lines.
+class Location {
+ public:
+  // "c" alone, as the short form has it.
+  Location() { Start(); }
+
+  // "c", then each coordinate after a blank when it is 0 or more, after its minus sign otherwise.
+  void Set(CoordinatePair xy) {
+    Start();
+    Put(xy.x);
+    Put(xy.y);
+  }
+
+  // Puts the line with this location and `tail`, `length` characters (23 or 24) and CR LF, at
+  // `out`, room claimed from a BlockWriter: the copies are of fixed size and reach into the
+  // scratch behind the line.
+  void PutLine(char* out, const Tail& tail, std::size_t length) const {
+    static_assert(kLocationRoom + kTailRoom <= kLongLineLength + 2 + BlockWriter::kScratch);
+    std::memcpy(out, text_.data(), kLocationRoom);
+    std::memcpy(out + size_, tail.data(), kTailRoom);
+    out[length] = '\r';
+    out[length + 1] = '\n';
+  }
+
+ private:
+  void Put(std::int64_t coordinate) {
+    char digits[24] = {' '};
+    char* first = coordinate >= 0 ? digits + 1 : digits;
+    const auto [last, error] = std::to_chars(first, std::end(digits), coordinate);
+    (void)error;
+    // What reaches past the long line's length is cut off with the rest of the line.
+    const auto take =
+        std::min<std::size_t>(static_cast<std::size_t>(last - digits), kLongLineLength - size_);
+    std::copy_n(digits, take, text_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += take;
+  }
+
+  void Start() {
+    static constexpr std::array<char, kLocationRoom> kStart = FilledWithBlanks<kLocationRoom>("c");
+    text_ = kStart;
+    size_ = 1;
+  }
+
+  std::array<char, kLocationRoom> text_;
+  std::size_t size_;  // at most kLongLineLength
+};
 
 class CommissionWalk {
  public:
@@ -90,11 +125,19 @@ class CommissionWalk {
     const std::int64_t records = report_.RecordCount();
     const std::int64_t progressEvery = std::max<std::int64_t>(records / 256, 1);
     std::int64_t nextProgress = progressEvery;
-    for (record_ = 1; ok_ && !report_.AtEnd(); ++record_) {
-      const ReportLine line = report_.ReadLine(record_);
-      if (!report_.AtEnd() && StartsPlanetName(line)) ProcessPlanet();
-      if (progress_ && record_ >= nextProgress) {
-        progress_(std::min(record_, records), records);
+    for (record_ = 1; ok_;) {
+      // The next PlanetLine, looked for through the records the reader holds from here on.
+      const std::string_view held = report_.ReadRecords(record_);
+      if (report_.AtEnd()) break;
+      const std::size_t skipped =
+          RecordsBefore(held, [](ReportLine line) { return StartsPlanetName(line); });
+      record_ += static_cast<std::int64_t>(skipped);
+      if (skipped * kReportRecordLength < held.size()) {
+        ProcessPlanet();
+        ++record_;
+      }
+      if (progress_ && record_ > nextProgress) {
+        progress_(std::min(record_ - 1, records), records);
         nextProgress = record_ + progressEvery;
       }
     }
@@ -112,23 +155,19 @@ class CommissionWalk {
   void ProcessPlanet() {
     ReportLine line = report_.ReadLine(++record_);
     if (report_.AtEnd()) return;  // the report ends after the PlanetLine
-    const CoordinatePair xy = ParseCoordinates(Coordinates(line, CoordinatesSpan::Commission));
-    OrderLine location(locationBytes_.data(), kLongLineLength);
-    location << "c" << xy.x << xy.y;
-    location_ = location.Text();
+    location_.Set(ParseCoordinates(Coordinates(line, CoordinatesSpan::Commission)));
 
     // The BuLine, looked for from the LocationLine on, past the planet's block if need be.
     while (KindOf(line) != ReportLineKind::BuLine) {
       line = report_.ReadLine(++record_);
       if (report_.AtEnd()) return;
     }
-    if (ListsNoShips(line, columns_) || !ShipEntryOf(line, columns_)) return;
+    if (ListsNoShips(line, columns_)) return;
+    std::optional<ShipEntry> entry = ShipEntryOf(line, columns_);
+    if (!entry) return;
 
     planetUnits_.clear();
     for (;;) {
-      if (KindOf(line) == ReportLineKind::ExLine) return;
-      const std::optional<ShipEntry> entry = ShipEntryOf(line, columns_);
-      if (!entry) return;  // a blank entry ends the planet, whatever follows
       if (TakesSingleShipLines(entry->unit) && entry->count >= 2) {
         for (std::int64_t i = 0; ok_ && i < entry->count; ++i) Write(entry->unit, true);
       } else {
@@ -136,16 +175,16 @@ class CommissionWalk {
       }
       if (!ok_) return;
       line = report_.ReadLine(++record_);
-      if (report_.AtEnd()) return;
+      if (report_.AtEnd() || KindOf(line) == ReportLineKind::ExLine) return;
+      entry = ShipEntryOf(line, columns_);
+      if (!entry) return;  // a blank entry ends the planet, whatever follows
     }
   }
 
   void Write(UnitCode unit, bool singleShip) {
     planetUnits_.push_back(unit);
-    OrderLine line(orders_.Claim(kLongLineBytes), kLongLineLength);
-    line << location_;
-    AppendTail(line, unit, singleShip);
-    line.Finish();
+    location_.PutLine(orders_.Claim(kLongLineBytes), kTails[ToInt(unit)][singleShip],
+                      kLongLineLength);
     if (!orders_.ok()) {
       Fail();
       return;
@@ -166,10 +205,8 @@ class CommissionWalk {
     for (UnitCode unit : planetUnits_) {
       const std::size_t length =
           unit == UnitCode::Starbase ? kShortStarbaseLength : kLongLineLength;
-      OrderLine line(orders_.Claim(length + 2), length);
-      line << "c";
-      AppendTail(line, unit, TakesSingleShipLines(unit));
-      line.Finish();
+      Location().PutLine(orders_.Claim(length + 2), kTails[ToInt(unit)][TakesSingleShipLines(unit)],
+                         length);
       if (!orders_.ok()) {
         Fail();
         return;
@@ -192,8 +229,7 @@ class CommissionWalk {
   // The order lines, collected and written in large blocks.
   BlockWriter orders_;
   // "c" and the coordinates of the planet being processed, as they begin each of its lines.
-  std::array<char, kLongLineLength + 2> locationBytes_;
-  std::string_view location_;
+  Location location_;
   // One unit per line written for the last planet that produced lines.
   std::vector<UnitCode> planetUnits_;
   bool ok_ = true;

@@ -18,15 +18,20 @@ class BlockWriter {
   static constexpr std::size_t kBlock = 128 * 1024;
 
   // Writes to `slot`, an output file open in `files`.
-  BlockWriter(FileSlots& files, int slot) : files_(files), slot_(slot), buffer_(kBlock) {}
+  BlockWriter(FileSlots& files, int slot)
+      : files_(files), slot_(slot), buffer_(kBlock + kScratch) {}
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
+  // Bytes after claimed room that the caller may write over freely: they are not part of the
+  // output. A line can then be put together with copies of fixed size that reach past its end.
+  static constexpr std::size_t kScratch = 64;
+
   // Room for the next `size` bytes (at most kBlock), to be filled by the caller, every one of
-  // them. When the buffer has no room left it goes to the file first; once a write has failed,
-  // what is put here is dropped and ok() stays false.
+  // them, with kScratch bytes of scratch after them. When the buffer has no room left it goes to
+  // the file first; once a write has failed, what is put here is dropped and ok() stays false.
   char* Claim(std::size_t size) {
-    if (used_ + size > buffer_.size()) Flush();
+    if (used_ + size > kBlock) Flush();
     char* room = buffer_.data() + used_;
     used_ += size;
     return room;
