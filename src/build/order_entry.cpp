@@ -10,6 +10,11 @@ namespace {
 // Writes the last two characters of " " + the decimal form of the value, without leading
 // blanks: 7 gives "7", 34 gives "34", 123 gives "23", -5 gives "-5", -12 gives "12".
 char* PutCoordinate(char* out, std::int64_t value) {
+  if (value >= 0 && value < 100) {  // nearly every coordinate: its own digits
+    if (value >= 10) *out++ = static_cast<char>('0' + value / 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+  }
   char digits[24];
   digits[0] = ' ';
   const auto [end, error] = std::to_chars(digits + 1, digits + sizeof digits, value);
@@ -17,6 +22,16 @@ char* PutCoordinate(char* out, std::int64_t value) {
   const char* from = end - 2;
   if (*from == ' ') ++from;
   while (from != end) *out++ = *from++;
+  return out;
+}
+
+// A blank, the item number and a blank, as an item pair begins, at `out`; returns its end. Room
+// for kItemRoom characters.
+constexpr std::size_t kItemRoom = 13;
+char* PutItem(char* out, int item) {
+  *out++ = ' ';
+  out = std::to_chars(out, out + kItemRoom - 2, item).ptr;
+  *out++ = ' ';
   return out;
 }
 
@@ -33,26 +48,21 @@ OrderLocation ConvertCoordinates(std::string_view coordinates) {
 }
 
 void BeginOrderLine(std::string& entry, std::string_view location) {
-  entry.assign("B ");
-  entry.append(location);
-  entry.append(" I");
+  entry.clear();
+  entry.append("B ").append(location).append(" I");
 }
 
 void AppendItemPair(std::string& entry, int item, std::string_view quantity) {
-  char number[12];
-  number[0] = ' ';
-  const auto [end, error] = std::to_chars(number + 1, number + sizeof number - 1, item);
-  (void)error;
-  *end = ' ';
-  entry.append(number, end + 1);
-  entry.append(quantity);
+  char number[kItemRoom];
+  entry.append(number, static_cast<std::size_t>(PutItem(number, item) - number)).append(quantity);
 }
 
+// The pair and the quantity's digits are put together first, so they are appended in one go.
 void AppendItemPair(std::string& entry, int item, std::int64_t quantity) {
-  char digits[24];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, quantity);
-  (void)error;
-  AppendItemPair(entry, item, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  char pair[kItemRoom + 20];
+  char* out = PutItem(pair, item);
+  out = std::to_chars(out, pair + sizeof pair, quantity).ptr;
+  entry.append(pair, static_cast<std::size_t>(out - pair));
 }
 
 void EndOrderEntry(std::string& entry, bool leftover) {

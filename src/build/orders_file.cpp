@@ -15,7 +15,8 @@ bool OrdersFile::Append(std::string_view entry) {
   const std::size_t start = buffer_.size();
   buffer_.append(entry);
   buffer_.append("\r\n");
-  NoteBLines(std::string_view(buffer_).substr(start));
+  // Only a file with a single "B" line gets the short form: past the second, counting can stop.
+  if (bLines_ < 2) NoteBLines(std::string_view(buffer_).substr(start));
   return buffer_.size() < kBlock || WriteOut();
 }
 
@@ -25,10 +26,7 @@ void OrdersFile::NoteBLines(std::string_view written) {
   while (!written.empty()) {
     const std::size_t end = written.find('\r');
     const std::string_view line = written.substr(0, end);
-    if (line.starts_with('B')) {
-      ++bLines_;
-      lastBLine_.assign(line);
-    }
+    if (line.starts_with('B') && ++bLines_ == 1) bLine_.assign(line);
     written.remove_prefix(end + 1);
     if (written.starts_with('\n')) written.remove_prefix(1);
   }
@@ -55,9 +53,9 @@ OrdersFileResult OrdersFile::Finish() {
   // quantity taken from a damaged report carries a CR of its own: the file is rewritten when it
   // holds a single "B" line. Its short form starts at the first "I" from the line's sixth
   // character on, which is where the location ends.
-  const std::size_t i = lastBLine_.find('I', 5);
+  const std::size_t i = bLine_.find('I', 5);
   if (!error_ && bLines_ == 1 && i != std::string::npos) {
-    std::string single = "B " + lastBLine_.substr(i) + "\rQ\r\r\n";
+    std::string single = "B " + bLine_.substr(i) + "\rQ\r\r\n";
     if (files_.replaceFile(name_, single)) {
       result.compacted = true;
       bytes_ = static_cast<std::int64_t>(single.size());

@@ -50,9 +50,10 @@ class OrdersFile {
   int slot_;
   std::string name_;
   std::string buffer_;
-  // Lines of the file that begin with "B", and the last of them, for the short form.
+  // Lines of the file that begin with "B", counted up to 2, and the first of them: the one the
+  // short form is made of when it is the only one.
   std::int64_t bLines_ = 0;
-  std::string lastBLine_;
+  std::string bLine_;
   std::int64_t entries_ = 0;
   std::int64_t bytes_ = 0;
   std::error_code error_;

@@ -18,7 +18,7 @@ int Whole(std::string_view columns) {
 }
 
 // The planet figure's columns of the record before the one in hand: a LocationLine takes its
-// planet figure from there, and that record's view is gone once the next one is read.
+// planet figure from there, and that record's view may be gone once the next one is read.
 class PreviousFigure {
  public:
   void Keep(std::string_view line) {
@@ -32,6 +32,10 @@ class PreviousFigure {
   std::size_t length_ = 0;
 };
 
+bool IsLocationLine(ReportLine line) {
+  return KindOf(line) == ReportLineKind::LocationLine;
+}
+
 class QuickBuildWalk {
  public:
   QuickBuildWalk(PlanetReport& report, OrdersFile& orders, const QuickBuildOptions& options)
@@ -39,42 +43,45 @@ class QuickBuildWalk {
 
   void Run() {
     report_.Rewind();
-    std::int64_t n = 1;
-    std::string_view line = report_.ReadLine(n);
-    while (!report_.AtEnd() && !orders_.failed()) {
-      if (KindOf(line) == ReportLineKind::LocationLine) {
-        // The walk goes on with the SuLine three records on, which is examined like any record.
-        line = ProcessPlanet(n, line);
-        n += 3;
-      } else {
-        previous_.Keep(line);
-        line = report_.ReadLine(++n);
-      }
+    for (std::int64_t n = 1; !orders_.failed();) {
+      // The next LocationLine, looked for through the records the reader holds from here on;
+      // the record before it gives the planet figure.
+      const std::string_view held = report_.ReadRecords(n);
+      if (report_.AtEnd()) return;
+      const std::size_t skipped = RecordsBefore(held, IsLocationLine);
+      if (skipped > 0) previous_.Keep(RecordOf(held, skipped - 1));
+      n += static_cast<std::int64_t>(skipped);
+      if (skipped * kReportRecordLength == held.size()) continue;
+      // The walk goes on with the SuLine three records on, which is examined like any record.
+      if (!ProcessPlanet(n, RecordOf(held, skipped))) return;
+      n += 3;
     }
   }
 
  private:
-  // Reads the CreditsLine and the SuLine after the LocationLine at record n, appends the planet's
-  // entry and returns the SuLine (empty when the report has ended before it).
-  std::string_view ProcessPlanet(std::int64_t n, std::string_view locationLine) {
+  // Reads the CreditsLine and the SuLine after the LocationLine at record n and appends the
+  // planet's entry; the CreditsLine is then the record before the SuLine. False when the report
+  // has ended first.
+  bool ProcessPlanet(std::int64_t n, std::string_view locationLine) {
     const OrderLocation location =
         ConvertCoordinates(Coordinates(locationLine, CoordinatesSpan::OrdersFile));
     PlanetFigures planet{.planetFigure = previous_.Value(),
                          .locationFigure = Whole(LocationFigure(locationLine))};
 
     const std::string_view creditsLine = report_.ReadLine(n + 2);
-    if (report_.AtEnd()) return {};
+    if (report_.AtEnd()) return false;
     planet.credits = static_cast<int>(AvailableCreditsNumber(creditsLine));
     previous_.Keep(creditsLine);
 
     const std::string_view suLine = report_.ReadLine(n + 3);
+    const bool more = !report_.AtEnd();
     planet.starbase = StarbaseMarker(suLine, StarbaseRule::QuickBuild);
     planet.armies = static_cast<int>(ArmyCount(suLine));
 
     if (ComposeQuickEntry(AllocatePlanet(planet, options_), location.text(), entry_)) {
       orders_.Append(entry_);
     }
-    return suLine;
+    return more;
   }
 
   PlanetReport& report_;
