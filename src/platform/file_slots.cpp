@@ -550,6 +550,12 @@ bool FileSlots::readTextLine(int slot, std::string& line) {
   }
 }
 
+bool FileSlots::isRegularFile(int slot) const {
+  const OpenFile* f = file(slot);
+  struct stat st {};
+  return f && ::fstat(f->fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::int64_t FileSlots::length(int slot) const {
   const OpenFile* f = file(slot);
   if (!f) return -1;

@@ -102,6 +102,8 @@ class FileSlots {
   // Length in bytes of the open file, -1 when the slot is not open.
   std::int64_t length(int slot) const;
   bool isOpen(int slot) const;
+  // True when the file open in the slot is a regular file: not a device such as /dev/null.
+  bool isRegularFile(int slot) const;
   int firstFreeSlot() const;  // 0 when none is free
   // True when `name` resolves to the same file as the one open in `slot`.
   bool isSameFile(int slot, std::string_view name) const;

@@ -103,5 +103,18 @@ TEST(OrdersFile, AFullDiskIsAnErrorNamingTheFile) {
   }
 }
 
+TEST(OrdersFile, ADeviceTakesTheEntriesAsTheyAreAndIsNoError) {
+  struct stat st {};
+  if (::stat("/dev/null", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/null";
+  FileSlots files;
+  ASSERT_TRUE(files.openOutputFile(2, "/dev/null"));
+  OrdersFile orders(files, 2, "/dev/null");
+  orders.Append(kSecond);
+  const OrdersFileResult result = orders.Finish();
+  EXPECT_FALSE(result.error) << result.error.code.message();
+  EXPECT_FALSE(result.compacted);
+  EXPECT_EQ(result.entries, 1);
+}
+
 }  // namespace
 }  // namespace quorvane
