@@ -66,8 +66,7 @@ void AppendItemPair(std::string& entry, int item, std::int64_t quantity) {
 }
 
 void EndOrderEntry(std::string& entry, bool leftover) {
-  if (leftover) entry.append(" 0");
-  entry.append("\rQ\r");
+  entry.append(leftover ? std::string_view(" 0\rQ\r") : std::string_view("\rQ\r"));
 }
 
 }  // namespace quorvane
