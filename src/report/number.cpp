@@ -3,35 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace quorvane {
 namespace {
 
 bool IsSkipped(char c) {
-  return (c == ' ') | (c == '\t') | (c == '\n');
+  return c == ' ' || c == '\t' || c == '\n';
 }
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-// Report columns nearly always hold digits and blanks only: such a text is its digits, read
-// straight on. Up to 18 characters cannot hold a number beyond the 64-bit range. Nothing when
-// the text holds anything else (a sign, a point, other characters), which the full rule reads.
-// Written without a branch per character, as blanks and digits stand in no order a processor
-// could guess.
-std::optional<std::int64_t> DigitsAndBlanksOnly(std::string_view text) {
-  if (text.size() > 18) return std::nullopt;
-  std::int64_t value = 0;
-  bool other = false;
-  for (char c : text) {
-    const int digit = c - '0';
-    const bool isDigit = digit >= 0 && digit <= 9;
-    value = isDigit ? value * 10 + digit : value;
-    other |= !isDigit & !IsSkipped(c);
-  }
-  if (other) return std::nullopt;
-  return value;
 }
 
 // What the number rule finds in a text, as views into the text itself: the integer digits and
@@ -113,8 +93,7 @@ double NumberOf(std::string_view text) {
   return scanned.negative ? -value : value;
 }
 
-std::int64_t WholeNumberOf(std::string_view text) {
-  if (const std::optional<std::int64_t> plain = DigitsAndBlanksOnly(text)) return *plain;
+std::int64_t number_detail::WholeNumberOfScanned(std::string_view text) {
   const ScannedNumber scanned = Scan(text);
   constexpr std::uint64_t kLimit = std::numeric_limits<std::int64_t>::max();
   std::uint64_t magnitude = 0;

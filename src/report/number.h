@@ -13,10 +13,31 @@ namespace quorvane {
 // without digits reads 0.
 double NumberOf(std::string_view text);
 
+namespace number_detail {
+// WholeNumberOf for texts that are not digits and blanks alone, or longer than 18 characters.
+std::int64_t WholeNumberOfScanned(std::string_view text);
+}  // namespace number_detail
+
 // The number of the text rounded to a whole number, halves to the even neighbour. Worked out on
 // the digits themselves, so it is exact however many digits there are; values beyond the 64-bit
 // range are held at its limits.
-std::int64_t WholeNumberOf(std::string_view text);
+//
+// Report columns nearly always hold digits and blanks alone, and the walks read some from every
+// planet: such a text is its digits, read straight on here (18 characters cannot hold a number
+// beyond the 64-bit range). Anything else goes to the full rule.
+inline std::int64_t WholeNumberOf(std::string_view text) {
+  if (text.size() > 18) return number_detail::WholeNumberOfScanned(text);
+  std::int64_t value = 0;
+  for (char c : text) {
+    const int digit = c - '0';
+    if (digit >= 0 && digit <= 9) {
+      value = value * 10 + digit;
+    } else if (c != ' ' && c != '\t' && c != '\n') {
+      return number_detail::WholeNumberOfScanned(text);
+    }
+  }
+  return value;
+}
 
 // Rounds a computed value to a whole number, halves to the even neighbour.
 std::int64_t RoundHalfEven(double value);
