@@ -31,7 +31,9 @@ void CheckConfigGrowth(const std::string& before, const std::string& after) {
     Check(after.compare(0, 2 * kRecord, std::string(2 * kRecord, ' ')) == 0,
           "a new taldrex.cfg starts with two blank records");
   // A record taken anew for a planet starts as the last record the search read: zero bytes past
-  // the end of the file, or the incomplete record the file ends in.
+  // the end of the file, or the incomplete record the file ends in. Any record free before or
+  // freed on the way may be taken, and by a planet of a damaged report too, whose key need not
+  // begin with "(".
   std::string lastRead(before.substr(before.size() / kRecord * kRecord));
   lastRead.resize(kRecord, '\0');
   const std::string_view lastTail = std::string_view(lastRead).substr(kTaldrexColumns);
@@ -42,7 +44,7 @@ void CheckConfigGrowth(const std::string& before, const std::string& after) {
     const std::string_view old =
         std::string_view(before).substr(at + kTaldrexColumns, kRecord - kTaldrexColumns);
     const std::string_view now = std::string_view(after).substr(at + kTaldrexColumns, old.size());
-    const bool takenAnew = after[at] == '(' && now == lastTail.substr(0, now.size());
+    const bool takenAnew = now == lastTail.substr(0, now.size());
     Check(now == old || takenAnew, "columns 89-120 of a record keep their bytes");
   }
 }
