@@ -110,7 +110,7 @@ class ManualOrdersWalk {
   void Compose(const PendingPlanet& pending, std::string_view purchaseLine) {
     const ManualPlanet planet{pending.location.text(), pending.key.view(),
                               pending.planetFigure.view(), pending.thirdLineFigure.view()};
-    if (ComposeManualEntry(purchaseLine, planet, config_, entry_)) orders_.Append(entry_);
+    if (ComposeManualEntry(purchaseLine, planet, config_, entry_)) orders_.Append(entry_.text());
   }
 
   PlanetReport& report_;
@@ -119,25 +119,25 @@ class ManualOrdersWalk {
   std::vector<PendingPlanet> pending_;
   std::size_t next_ = 0;             // pending_[next_] is the first still waiting
   Kept<kPurchaseColumns> previous_;  // columns 1-77 of the record read before
-  std::string entry_;
+  OrderEntry entry_;
 };
 
 }  // namespace
 
 bool ComposeManualEntry(std::string_view purchaseLine, const ManualPlanet& planet,
-                        PermanentItems& items, std::string& entry) {
-  entry.clear();
+                        PermanentItems& items, OrderEntry& entry) {
+  entry.Clear();
   bool marker = false;  // a permanent item of this planet has been stored
   if (ValueOf(Field(purchaseLine, 50, 4)) > 0) {
     const ConfigPlanet record{planet.locationKey, planet.planetFigure};
-    BeginOrderLine(entry, planet.location);
+    entry.Begin(planet.location);
     double value[kPurchaseFieldCount + 1];
     for (int k = 1; k <= kPurchaseFieldCount; ++k) {
       const std::string_view field = PurchaseField(purchaseLine, k);
       value[k] = ValueOf(field);
       if (!(value[k] > 0)) continue;
       const bool unit = k != kCreditsUsedField && k != kStartingCreditsField;
-      if (unit) AppendItemPair(entry, k, QuantityOf(field));
+      if (unit) entry.AppendItemPair(k, QuantityOf(field));
       // The credits used are not an item: their field is where the record keeps its total.
       if (k != kCreditsUsedField && Field(field, 7, 1) == "P") {
         items.SavePermanentItem(record, k, field, !marker);
@@ -147,7 +147,7 @@ bool ComposeManualEntry(std::string_view purchaseLine, const ManualPlanet& plane
         items.SavePermanentItem(record, k, field, false);
       }
     }
-    EndOrderEntry(entry, value[kStartingCreditsField] - value[kCreditsUsedField] >= 2);
+    entry.End(value[kStartingCreditsField] - value[kCreditsUsedField] >= 2);
   }
   if (!marker) items.ReleasePlanetRecord(planet.locationKey, planet.thirdLineFigure);
   return !entry.empty();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "build/config_file.h"
+#include "build/order_entry.h"
 #include "build/orders_file.h"
 #include "build/permanent_items.h"
 #include "report/planet_report.h"
@@ -29,7 +30,7 @@ struct ManualPlanet {
 // Fields marked "P" are stored in `items` (field 11 with them); a planet with none stored has its
 // record released.
 bool ComposeManualEntry(std::string_view purchaseLine, const ManualPlanet& planet,
-                        PermanentItems& items, std::string& entry);
+                        PermanentItems& items, OrderEntry& entry);
 
 struct ManualOrdersResult {
   OrdersFileResult orders;

@@ -47,26 +47,28 @@ OrderLocation ConvertCoordinates(std::string_view coordinates) {
   return location;
 }
 
-void BeginOrderLine(std::string& entry, std::string_view location) {
-  entry.clear();
-  entry.append("B ").append(location).append(" I");
+void OrderEntry::Begin(std::string_view location) {
+  Clear();
+  Put("B ");
+  Put(location);
+  Put(" I");
 }
 
-void AppendItemPair(std::string& entry, int item, std::string_view quantity) {
+void OrderEntry::AppendItemPair(int item, std::string_view quantity) {
   char number[kItemRoom];
-  entry.append(number, static_cast<std::size_t>(PutItem(number, item) - number)).append(quantity);
+  Put({number, static_cast<std::size_t>(PutItem(number, item) - number)});
+  Put(quantity);
 }
 
-// The pair and the quantity's digits are put together first, so they are appended in one go.
-void AppendItemPair(std::string& entry, int item, std::int64_t quantity) {
+void OrderEntry::AppendItemPair(int item, std::int64_t quantity) {
   char pair[kItemRoom + 20];
   char* out = PutItem(pair, item);
   out = std::to_chars(out, pair + sizeof pair, quantity).ptr;
-  entry.append(pair, static_cast<std::size_t>(out - pair));
+  Put({pair, static_cast<std::size_t>(out - pair)});
 }
 
-void EndOrderEntry(std::string& entry, bool leftover) {
-  entry.append(leftover ? std::string_view(" 0\rQ\r") : std::string_view("\rQ\r"));
+void OrderEntry::End(bool leftover) {
+  Put(leftover ? std::string_view(" 0\rQ\r") : std::string_view("\rQ\r"));
 }
 
 }  // namespace quorvane

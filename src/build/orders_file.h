@@ -28,7 +28,7 @@ class OrdersFile {
   // (the one CompactSingleEntry rewrites).
   OrdersFile(FileSlots& files, int slot, std::string name);
 
-  // Appends one entry as composed by BeginOrderLine ... EndOrderEntry (its OrderLine, CR "Q" CR)
+  // Appends one entry as an OrderEntry composes it (its OrderLine, CR "Q" CR)
   // and the CR LF that ends the written line. False once writing has failed.
   bool Append(std::string_view entry);
 

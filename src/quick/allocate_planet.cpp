@@ -59,14 +59,13 @@ QuickOrder AllocatePlanet(const PlanetFigures& planet, const QuickBuildOptions& 
   return order;
 }
 
-bool ComposeQuickEntry(const QuickOrder& order, std::string_view orderLocation,
-                       std::string& entry) {
-  entry.clear();
+bool ComposeQuickEntry(const QuickOrder& order, std::string_view orderLocation, OrderEntry& entry) {
+  entry.Clear();
   if (!order.ordered) return false;
-  BeginOrderLine(entry, orderLocation);
-  AppendItemPair(entry, order.unit, std::int64_t{order.quantity});
-  if (order.armyPair) AppendItemPair(entry, kArmy, std::int64_t{order.extraArmies});
-  EndOrderEntry(entry, order.leftover);
+  entry.Begin(orderLocation);
+  entry.AppendItemPair(order.unit, std::int64_t{order.quantity});
+  if (order.armyPair) entry.AppendItemPair(kArmy, std::int64_t{order.extraArmies});
+  entry.End(order.leftover);
   return true;
 }
 

@@ -3,9 +3,9 @@
 // the maximum per planet, and a mark when credits stay unspent.
 #pragma once
 
-#include <string>
 #include <string_view>
 
+#include "build/order_entry.h"
 #include "quick/quick_build_options.h"
 
 namespace quorvane {
@@ -41,6 +41,6 @@ QuickOrder AllocatePlanet(const PlanetFigures& planet, const QuickBuildOptions& 
 // ComposeQuickEntry: the planet's entry, composed into `entry` in the build orders form: the
 // order's item pair, the army pair " 9 armies" when there is one, and the LeftoverMark when set.
 // False (and `entry` empty) when the planet gets no order.
-bool ComposeQuickEntry(const QuickOrder& order, std::string_view orderLocation, std::string& entry);
+bool ComposeQuickEntry(const QuickOrder& order, std::string_view orderLocation, OrderEntry& entry);
 
 }  // namespace quorvane

@@ -1,7 +1,6 @@
 #include "quick/quick_build_orders.h"
 
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "build/order_entry.h"
@@ -79,7 +78,7 @@ class QuickBuildWalk {
     planet.armies = static_cast<int>(ArmyCount(suLine));
 
     if (ComposeQuickEntry(AllocatePlanet(planet, options_), location.text(), entry_)) {
-      orders_.Append(entry_);
+      orders_.Append(entry_.text());
     }
     return more;
   }
@@ -88,7 +87,7 @@ class QuickBuildWalk {
   OrdersFile& orders_;
   const QuickBuildOptions& options_;
   PreviousFigure previous_;
-  std::string entry_;  // reused for every entry, so composing allocates nothing once it has grown
+  OrderEntry entry_;
 };
 
 }  // namespace

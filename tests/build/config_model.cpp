@@ -109,7 +109,8 @@ std::string CompactedOrders(const std::string& orders) {
 ReferenceOrders ReferenceManualOrders(PlanetReport& planets, std::string config) {
   ConfigModel model(std::move(config));
   model.Open();
-  std::string orders, entry;
+  std::string orders;
+  OrderEntry entry;
   for (std::int64_t n = 1;; ++n) {
     const std::string line(planets.ReadLine(n));
     if (planets.AtEnd()) break;
@@ -124,7 +125,7 @@ ReferenceOrders ReferenceManualOrders(PlanetReport& planets, std::string config)
     const std::optional<std::int64_t> purchaseLine = FindPurchaseLine(planets, n - 1);
     const std::string purchase(purchaseLine ? planets.ReadLine(*purchaseLine) : "");
     if (ComposeManualEntry(purchase, {location, key, figure, third}, model, entry)) {
-      orders += entry + "\r\n";
+      orders += std::string(entry.text()) + "\r\n";
     }
   }
   return {CompactedOrders(orders), model.bytes()};

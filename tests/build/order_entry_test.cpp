@@ -27,16 +27,31 @@ TEST(ConvertCoordinates, GivesXABlankAndYEachAsItsLastTwoCharacters) {
 }
 
 TEST(OrderEntry, IsTheOrderLineWithItsPairsThenCrQCr) {
-  std::string entry = "left over from an earlier planet";
-  BeginOrderLine(entry, "12 34");
-  AppendItemPair(entry, 1, "10");
-  AppendItemPair(entry, 10, std::int64_t{7});
-  EndOrderEntry(entry, true);
-  EXPECT_EQ(entry, "B 12 34 I 1 10 10 7 0\rQ\r");
-  BeginOrderLine(entry, "5 7");
-  AppendItemPair(entry, 9, std::int64_t{120});
-  EndOrderEntry(entry, false);
-  EXPECT_EQ(entry, "B 5 7 I 9 120\rQ\r");
+  OrderEntry entry;
+  entry.Begin("12 34");
+  entry.AppendItemPair(1, "10");
+  entry.AppendItemPair(10, std::int64_t{7});
+  entry.End(true);
+  EXPECT_EQ(entry.text(), "B 12 34 I 1 10 10 7 0\rQ\r");
+  entry.Begin("5 7");  // afresh, with nothing of the entry before
+  entry.AppendItemPair(9, std::int64_t{120});
+  entry.End(false);
+  EXPECT_EQ(entry.text(), "B 5 7 I 9 120\rQ\r");
+  entry.Clear();
+  EXPECT_TRUE(entry.empty());
+}
+
+TEST(OrderEntry, WhatWouldReachPastItsCapacityIsCutOff) {
+  OrderEntry entry;
+  entry.Begin("1 2");
+  for (int i = 0; i < 100; ++i) entry.AppendItemPair(10, std::int64_t{-9999});
+  entry.End(true);
+  const std::string expected = "B 1 2 I" + [] {
+    std::string pairs;
+    for (int i = 0; i < 100; ++i) pairs += " 10 -9999";
+    return pairs;
+  }() + " 0\rQ\r";
+  EXPECT_EQ(entry.text(), expected.substr(0, OrderEntry::kCapacity));
 }
 
 }  // namespace

@@ -26,9 +26,10 @@ QuickBuildOptions Options(UnitCode unit, bool extraArmies, int maxArmies = 100) 
 }
 
 std::string EntryOf(const QuickOrder& order) {
-  std::string entry = "left from the planet before";
+  OrderEntry entry;
+  entry.Begin("left from the planet before");
   EXPECT_EQ(ComposeQuickEntry(order, "12 34", entry), order.ordered);
-  return entry;
+  return std::string(entry.text());
 }
 
 struct AllocationCase {
