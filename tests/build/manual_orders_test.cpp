@@ -13,6 +13,7 @@
 #include "generator/report_generator.h"
 #include "support/bytes.h"
 #include "support/config_record.h"
+#include "support/devices.h"
 #include "support/file_size_limit.h"
 #include "support/report_builder.h"
 #include "support/temp_dir.h"
@@ -277,11 +278,12 @@ TEST(ManualOrders, AGeneratedTurnWithPurchasesEverywhereGivesAnEntryForEveryPlan
 // ---- failures
 
 TEST(ManualOrders, AFullDiskForTheOrdersIsAnErrorNamingTheFile) {
+  QV_SKIP_WITHOUT_DEV_FULL();
   ReportBuilder report;
   report.planet("A").purchase(kDestroyers);
-  const Written written = Write(report.bytes(), std::nullopt, "/dev/full");
+  const Written written = Write(report.bytes(), std::nullopt, test::kDevFull);
   EXPECT_FALSE(written.result.ok());
-  EXPECT_EQ(written.result.orders.error.file, "/dev/full");
+  EXPECT_EQ(written.result.orders.error.file, test::kDevFull);
   EXPECT_EQ(written.result.orders.error.code, std::errc::no_space_on_device);
   EXPECT_FALSE(written.result.config);
 }

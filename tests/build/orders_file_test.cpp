@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/bytes.h"
+#include "support/devices.h"
 #include "support/temp_dir.h"
 
 namespace quorvane {
@@ -89,13 +90,14 @@ TEST_F(OrdersFileTest, ManyEntriesGoOutInBlocksWithNothingLost) {
 }
 
 TEST(OrdersFile, AFullDiskIsAnErrorNamingTheFile) {
+  QV_SKIP_WITHOUT_DEV_FULL();
   for (int entries : {1, 2, 5000}) {
     FileSlots files;
-    ASSERT_TRUE(files.openOutputFile(2, "/dev/full"));
-    OrdersFile orders(files, 2, "/dev/full");
+    ASSERT_TRUE(files.openOutputFile(2, test::kDevFull));
+    OrdersFile orders(files, 2, test::kDevFull);
     for (int i = 0; i < entries; ++i) orders.Append(kSecond);
     const OrdersFileResult result = orders.Finish();
-    EXPECT_EQ(result.error.file, "/dev/full") << entries;
+    EXPECT_EQ(result.error.file, test::kDevFull) << entries;
     EXPECT_EQ(result.error.code, std::errc::no_space_on_device) << entries;
     EXPECT_FALSE(result.compacted);
     EXPECT_FALSE(files.isOpen(2));
