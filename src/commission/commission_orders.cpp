@@ -45,22 +45,25 @@ constexpr std::string_view kFleetTail = "\r \r \r \r q \r";
 constexpr std::string_view kSingleShipTail = "1 \r \r \r q \r";
 constexpr std::string_view kStarbaseTail = " b \r \r q \r";
 
+static_assert(5 + kFleetTail.size() <= kTailRoom && 5 + kSingleShipTail.size() <= kTailRoom);
+
+constexpr Tail TailOf(int unit, bool singleShip) {
+  if (unit == ToInt(UnitCode::Starbase)) return FilledWithBlanks<kTailRoom>(kStarbaseTail);
+  Tail tail = FilledWithBlanks<kTailRoom>(" f");  // the blank after the digit is already there
+  tail[3] = static_cast<char>('0' + unit);
+  const std::string_view rest = singleShip ? kSingleShipTail : kFleetTail;
+  std::copy(rest.begin(), rest.end(), tail.begin() + 5);
+  return tail;
+}
+
 // The tails of every unit that has ships, [unit code][single ship line or not].
 constexpr auto kTails = [] {
   std::array<std::array<Tail, 2>, ToInt(UnitCode::Starbase) + 1> tails{};
   for (int unit = ToInt(UnitCode::Destroyer); unit <= ToInt(UnitCode::Starbase); ++unit) {
-    for (bool single : {false, true}) {
-      std::string_view rest = single ? kSingleShipTail : kFleetTail;
-      std::array<char, 40> text{' ', 'f', ' ', static_cast<char>('0' + unit), ' '};
-      std::copy(rest.begin(), rest.end(), text.begin() + 5);
-      tails[unit][single] = unit == ToInt(UnitCode::Starbase)
-                                ? FilledWithBlanks<kTailRoom>(kStarbaseTail)
-                                : FilledWithBlanks<kTailRoom>({text.data(), 5 + rest.size()});
-    }
+    tails[unit] = {TailOf(unit, false), TailOf(unit, true)};
   }
   return tails;
 }();
-static_assert(5 + kFleetTail.size() <= kTailRoom && 5 + kSingleShipTail.size() <= kTailRoom);
 
 // The location part of a planet's lines.
 class Location {

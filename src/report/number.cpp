@@ -7,12 +7,8 @@
 namespace quorvane {
 namespace {
 
-bool IsSkipped(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+using number_detail::IsDigit;
+using number_detail::IsSkipped;
 
 // What the number rule finds in a text, as views into the text itself: the integer digits and
 // the fraction digits, each with any blanks, tabs and line feeds that stand between them.

@@ -14,6 +14,13 @@ namespace quorvane {
 double NumberOf(std::string_view text);
 
 namespace number_detail {
+// The characters the number rule skips wherever they stand, and its digits.
+constexpr bool IsSkipped(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 // WholeNumberOf for texts that are not digits and blanks alone, or longer than 18 characters.
 std::int64_t WholeNumberOfScanned(std::string_view text);
 }  // namespace number_detail
@@ -29,10 +36,9 @@ inline std::int64_t WholeNumberOf(std::string_view text) {
   if (text.size() > 18) return number_detail::WholeNumberOfScanned(text);
   std::int64_t value = 0;
   for (char c : text) {
-    const int digit = c - '0';
-    if (digit >= 0 && digit <= 9) {
-      value = value * 10 + digit;
-    } else if (c != ' ' && c != '\t' && c != '\n') {
+    if (number_detail::IsDigit(c)) {
+      value = value * 10 + (c - '0');
+    } else if (!number_detail::IsSkipped(c)) {
       return number_detail::WholeNumberOfScanned(text);
     }
   }
