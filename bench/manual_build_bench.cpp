@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "build/screen/manual_build.h"
-#include "build/screen/planet_walk.h"
-#include "build/screen/purchase_state.h"
+#include "manual/manual_build.h"
+#include "manual/planet_walk.h"
+#include "manual/purchase_state.h"
 #include "platform/file_slots.h"
 #include "platform/keyboard.h"
 #include "report/planet_report.h"

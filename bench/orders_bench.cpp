@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "build/manual_orders.h"
 #include "generator/report_generator.h"
+#include "manual/manual_orders.h"
 #include "platform/file_slots.h"
 #include "report/planet_report.h"
 #include "support/bench_reports.h"

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "build/config_file.h"
-#include "build/config_model.h"
-#include "build/manual_orders.h"
-#include "build/orders_file.h"
+#include "manual/manual_orders.h"
+#include "manual/reference_orders.h"
+#include "orders/config_file.h"
+#include "orders/orders_file.h"
 #include "platform/file_slots.h"
 #include "report/planet_report.h"
 #include "support/fuzz_input.h"

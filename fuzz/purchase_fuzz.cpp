@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "build/screen/purchase_state.h"
+#include "manual/purchase_state.h"
 #include "platform/keyboard.h"
 #include "report/number.h"
 #include "report/purchase_record.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "build/orders_file.h"
-#include "build/unit_catalogue.h"
+#include "orders/orders_file.h"
+#include "orders/unit_catalogue.h"
 #include "platform/file_slots.h"
 #include "quick/allocate_planet.h"
 #include "quick/quick_build_options.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "batch/command_line.h"
-#include "build/screen/manual_build.h"
 #include "commission/commission_flow.h"
+#include "manual/manual_build.h"
 #include "platform/file_slots.h"
 #include "platform/launch.h"
 #include "platform/terminal.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "build/config_file.h"
-#include "build/manual_orders.h"
-#include "build/orders_file.h"
+#include "manual/manual_orders.h"
+#include "orders/config_file.h"
+#include "orders/orders_file.h"
 #include "platform/cp437.h"
 #include "quick/quick_build_orders.h"
 #include "report/planet_report.h"

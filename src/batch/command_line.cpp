@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/batch_commands.h"
-#include "build/unit_catalogue.h"
+#include "orders/unit_catalogue.h"
 #include "platform/cp437.h"
 #include "platform/standard_streams.h"
 #include "shell/file_dialogs.h"

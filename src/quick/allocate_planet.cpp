@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "build/order_entry.h"
+#include "orders/order_entry.h"
 
 namespace quorvane {
 namespace {

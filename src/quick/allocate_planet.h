@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "build/order_entry.h"
+#include "orders/order_entry.h"
 #include "quick/quick_build_options.h"
 
 namespace quorvane {

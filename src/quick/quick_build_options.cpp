@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "build/unit_catalogue.h"
+#include "orders/unit_catalogue.h"
 #include "report/number.h"
 
 namespace quorvane {

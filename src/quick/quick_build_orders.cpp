@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "build/order_entry.h"
+#include "orders/order_entry.h"
 #include "quick/allocate_planet.h"
 #include "report/number.h"
 #include "report/report_line.h"

@@ -3,7 +3,7 @@
 // Works on open files only, so the screens around it stay apart.
 #pragma once
 
-#include "build/orders_file.h"
+#include "orders/orders_file.h"
 #include "quick/quick_build_options.h"
 #include "report/planet_report.h"
 

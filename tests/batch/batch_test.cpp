@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "build/config_file.h"
-#include "build/manual_orders.h"
-#include "build/orders_file.h"
-#include "build/unit_catalogue.h"
 #include "commission/commission_orders.h"
 #include "generator/report_generator.h"
+#include "manual/manual_orders.h"
+#include "orders/config_file.h"
+#include "orders/orders_file.h"
+#include "orders/unit_catalogue.h"
 #include "quick/quick_build_options.h"
 #include "quick/quick_build_orders.h"
 #include "report/planet_report.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "build/unit_catalogue.h"
+#include "orders/unit_catalogue.h"
 
 namespace quorvane {
 namespace {

@@ -1,15 +1,15 @@
-#include "build/screen/manual_build.h"
+#include "manual/manual_build.h"
 
 #include <optional>
 #include <string>
 
-#include "build/config_file.h"
-#include "build/manual_orders.h"
-#include "build/orders_file.h"
-#include "build/screen/planet_orders_screen.h"
-#include "build/screen/planet_walk.h"
-#include "build/screen/purchase_loop.h"
-#include "build/screen/purchase_state.h"
+#include "manual/manual_orders.h"
+#include "manual/planet_orders_screen.h"
+#include "manual/planet_walk.h"
+#include "manual/purchase_loop.h"
+#include "manual/purchase_state.h"
+#include "orders/config_file.h"
+#include "orders/orders_file.h"
 #include "platform/keyboard.h"
 #include "report/planet_report.h"
 #include "shell/file_dialogs.h"

@@ -1,6 +1,6 @@
 // The purchase keys' arithmetic: buying, re-buying, cancelling, the credit check and the
 // permanent mark, and the PurchaseLine text the state is loaded from and stored as.
-#include "build/screen/purchase_state.h"
+#include "manual/purchase_state.h"
 
 #include <gtest/gtest.h>
 

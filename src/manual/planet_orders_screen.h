@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "build/screen/planet_walk.h"
-#include "build/screen/purchase_state.h"
+#include "manual/planet_walk.h"
+#include "manual/purchase_state.h"
 #include "shell/app.h"
 
 namespace quorvane {

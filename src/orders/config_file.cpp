@@ -1,4 +1,4 @@
-#include "build/config_file.h"
+#include "orders/config_file.h"
 
 #include <algorithm>
 #include <charconv>

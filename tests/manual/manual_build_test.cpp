@@ -1,6 +1,6 @@
 // Main-menu choice 2 on the in-memory console: the planet orders screen's windows, buying and
 // marking, the messages, help, moving between planets, and the bytes stored in the report.
-#include "build/screen/manual_build.h"
+#include "manual/manual_build.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "build/order_entry.h"
+#include "orders/order_entry.h"
 
 #include <charconv>
 

@@ -1,11 +1,11 @@
-#include "build/manual_orders.h"
+#include "manual/manual_orders.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "build/order_entry.h"
+#include "orders/order_entry.h"
 #include "report/number.h"
 #include "report/purchase_record.h"
 #include "report/report_line.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "build/file_error.h"
+#include "orders/file_error.h"
 #include "platform/file_slots.h"
 
 namespace quorvane {

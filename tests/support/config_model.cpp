@@ -1,12 +1,9 @@
-#include "build/config_model.h"
+#include "support/config_model.h"
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <vector>
 
-#include "build/manual_orders.h"
-#include "build/order_entry.h"
 #include "report/number.h"
 #include "report/report_line.h"
 
@@ -104,31 +101,6 @@ std::string CompactedOrders(const std::string& orders) {
   }
   if (count != 1) return orders;
   return "B " + last.substr(last.find('I', 5)) + "\rQ\r\r\n";
-}
-
-ReferenceOrders ReferenceManualOrders(PlanetReport& planets, std::string config) {
-  ConfigModel model(std::move(config));
-  model.Open();
-  std::string orders;
-  OrderEntry entry;
-  for (std::int64_t n = 1;; ++n) {
-    const std::string line(planets.ReadLine(n));
-    if (planets.AtEnd()) break;
-    if (KindOf(line) != ReportLineKind::LocationLine) continue;
-    const std::string location(
-        ConvertCoordinates(Coordinates(line, CoordinatesSpan::OrdersFile)).text());
-    const std::string key(LocationKey(line));
-    const std::string figure =
-        n > 1 ? std::string(PlanetFigure(planets.ReadLine(n - 1), PlanetFigureSpan::OrdersFile))
-              : "   ";
-    const std::string third(ThirdLineFigure(planets.ReadLine(n + 1)));
-    const std::optional<std::int64_t> purchaseLine = FindPurchaseLine(planets, n - 1);
-    const std::string purchase(purchaseLine ? planets.ReadLine(*purchaseLine) : "");
-    if (ComposeManualEntry(purchase, {location, key, figure, third}, model, entry)) {
-      orders += std::string(entry.text()) + "\r\n";
-    }
-  }
-  return {CompactedOrders(orders), model.bytes()};
 }
 
 }  // namespace quorvane::test

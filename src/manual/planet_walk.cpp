@@ -1,4 +1,4 @@
-#include "build/screen/planet_walk.h"
+#include "manual/planet_walk.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The manual-build writer over small reports, byte for byte in the orders file and in
 // taldrex.cfg; its one pass against the record-by-record writer; and its failures.
-#include "build/manual_orders.h"
+#include "manual/manual_orders.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "build/config_model.h"
-#include "build/order_entry.h"
 #include "generator/report_generator.h"
+#include "manual/reference_orders.h"
+#include "orders/order_entry.h"
 #include "support/bytes.h"
 #include "support/config_record.h"
 #include "support/devices.h"

@@ -1,4 +1,4 @@
-#include "build/orders_file.h"
+#include "orders/orders_file.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "build/screen/planet_orders_screen.h"
+#include "manual/planet_orders_screen.h"
 
 #include "shell/file_dialogs.h"
 #include "window/window_look.h"

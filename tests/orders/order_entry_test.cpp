@@ -1,5 +1,5 @@
 // The location and the entry text of the build orders file.
-#include "build/order_entry.h"
+#include "orders/order_entry.h"
 
 #include <gtest/gtest.h>
 

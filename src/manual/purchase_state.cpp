@@ -1,4 +1,4 @@
-#include "build/screen/purchase_state.h"
+#include "manual/purchase_state.h"
 
 #include <span>
 

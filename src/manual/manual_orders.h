@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "build/config_file.h"
-#include "build/order_entry.h"
-#include "build/orders_file.h"
-#include "build/permanent_items.h"
+#include "orders/config_file.h"
+#include "orders/order_entry.h"
+#include "orders/orders_file.h"
+#include "orders/permanent_items.h"
 #include "report/planet_report.h"
 
 namespace quorvane {

@@ -1,6 +1,6 @@
 // The build orders file: entries written in blocks, the short form of a file of one entry, and
 // write failures.
-#include "build/orders_file.h"
+#include "orders/orders_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

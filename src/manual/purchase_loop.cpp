@@ -1,4 +1,4 @@
-#include "build/screen/purchase_loop.h"
+#include "manual/purchase_loop.h"
 
 #include "platform/keyboard.h"
 #include "shell/file_dialogs.h"

@@ -2,8 +2,8 @@
 // types a quantity and buys it, or marks a bought unit as a permanent item.
 #pragma once
 
-#include "build/screen/planet_orders_screen.h"
-#include "build/screen/purchase_state.h"
+#include "manual/planet_orders_screen.h"
+#include "manual/purchase_state.h"
 #include "shell/app.h"
 
 namespace quorvane {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "build/unit_catalogue.h"
+#include "orders/unit_catalogue.h"
 #include "report/purchase_record.h"
 
 namespace quorvane {

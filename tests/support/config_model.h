@@ -9,8 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "build/permanent_items.h"
-#include "report/planet_report.h"
+#include "orders/permanent_items.h"
 
 namespace quorvane::test {
 
@@ -37,16 +36,6 @@ class ConfigModel final : public PermanentItems {
   std::string file_;
   std::array<char, 120> buffer_{};
 };
-
-// The orders and taldrex.cfg as the writer has always made them: for every LocationLine the
-// PurchaseLine is looked for with FindPurchaseLine from the record before it, every item searches
-// taldrex.cfg from record 3 (ConfigModel, starting from `config`), and a file of exactly one "B"
-// line, read line by line, is rewritten in the short form. The report is read from record 1 on.
-struct ReferenceOrders {
-  std::string orders;
-  std::string config;
-};
-ReferenceOrders ReferenceManualOrders(PlanetReport& report, std::string config);
 
 // CompactSingleEntry on the bytes of an orders file.
 std::string CompactedOrders(const std::string& orders);

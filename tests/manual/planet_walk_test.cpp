@@ -1,6 +1,6 @@
 // The walk of the planet orders screen on small reports: which lines it shows, the credits it
 // works out, where Up and Down take it, and the reports it cannot stop in.
-#include "build/screen/planet_walk.h"
+#include "manual/planet_walk.h"
 
 #include <gtest/gtest.h>
 

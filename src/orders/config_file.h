@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "build/file_error.h"
-#include "build/permanent_items.h"
+#include "orders/file_error.h"
+#include "orders/permanent_items.h"
 #include "platform/file_slots.h"
 
 namespace quorvane {

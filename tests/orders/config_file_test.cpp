@@ -1,6 +1,6 @@
 // taldrex.cfg through ConfigFile: checked byte for byte against the record-by-record model over
 // a table of files and items and over random ones, and the opening rules and failures.
-#include "build/config_file.h"
+#include "orders/config_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "build/config_model.h"
 #include "support/bytes.h"
+#include "support/config_model.h"
 #include "support/config_record.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
