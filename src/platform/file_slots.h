@@ -1,28 +1,30 @@
 // Open files held in numbered slots, as the DOS file services held them: record files (fixed-length
-// records, read and written by number), output files and text files. File names are code page 437
-// text, as the program holds all its text, and reach the system as UTF-8. They are resolved in one
-// folder, regardless of letter case: an exact match wins, otherwise an existing file whose name
-// differs only in case is used; a new file gets the name as given.
+// records, read and written by number), output files and text files. The table of slots over the
+// file layer's pieces: names (file_names.h), opening (file_opening.h), record files
+// (record_file.h), output files (output_file.h), text files (text_file.h) and replacing a file
+// (file_replacement.h).
 //
-// Opening never blocks and never destroys: a FIFO or socket is refused before anything opens it,
-// record and text files must be regular files, output files regular files or character devices
-// (/dev/null), and a new file is created only where nothing at all stands under the name, so a
-// dangling link never leaves a file at its target.
+// File names are code page 437 text, as the program holds all its text, and reach the system as
+// UTF-8, resolved in one folder regardless of letter case. Opening never blocks and never
+// destroys: a FIFO or socket is refused before anything opens it, record and text files must be
+// regular files, output files regular files or character devices (/dev/null), and a new file is
+// created only where nothing at all stands under the name, so a dangling link never leaves a file
+// at its target.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
+
+#include "platform/file_names.h"
+#include "platform/output_file.h"
+#include "platform/record_file.h"
+#include "platform/text_file.h"
 
 namespace quorvane {
-
-// The path `name` resolves to in `folder` (empty: the current folder) under the lookup above. A
-// name with a folder part resolves its last component in that folder. Letters compare without
-// case where code page 437 has both cases of them: A-Z and the accented Latin letters (Ä ä).
-std::filesystem::path ResolveFileName(const std::filesystem::path& folder, std::string_view name);
 
 // How a record file is opened.
 enum class RecordAccess {
@@ -55,7 +57,7 @@ class FileSlots {
   // record shorter than the record length reads padded with blanks.
   bool readRecord(int slot, std::int64_t n, std::string_view& record) {
     if (slot >= 1 && slot < kSlotCount) {
-      const HeldRecords& held = held_[slot];
+      const RecordFile::Held& held = held_[slot];
       if (n >= held.first && n < held.end) {
         record = std::string_view(held.data + (n - held.first) * held.length,
                                   static_cast<std::size_t>(held.length));
@@ -69,7 +71,7 @@ class FileSlots {
   // that look at each record in turn without a call per record.
   bool readRecords(int slot, std::int64_t n, std::string_view& records) {
     if (!readRecord(slot, n, records)) return false;
-    const HeldRecords& held = held_[slot];
+    const RecordFile::Held& held = held_[slot];
     records =
         std::string_view(records.data(), static_cast<std::size_t>((held.end - n) * held.length));
     return true;
@@ -134,34 +136,29 @@ class FileSlots {
   bool replaceFile(std::string_view name, std::string_view bytes);
 
  private:
-  struct OpenFile;
-  enum class Kind { kRecord, kOutput, kText };
-  OpenFile* file(int slot) const;
-  // The file in the slot when it is open as that kind; otherwise nothing, with lastError set.
-  OpenFile* fileOf(int slot, Kind kind);
+  using OpenFile = std::variant<std::monostate, RecordFile, OutputFile, TextFile>;
+  // The file in the slot when it is open as a T; otherwise nothing, with lastError set.
+  template <typename T>
+  T* fileOf(int slot);
+  // The same without touching lastError.
+  template <typename T>
+  const T* openAs(int slot) const;
+  // The descriptor of the file open in the slot; -1 when none is.
+  int descriptorOf(int slot) const;
   // True when the slot number is valid and no file is open in it; otherwise lastError says why.
   bool isFree(int slot);
-
-  std::filesystem::path folder_;
-  // The records a record slot's block holds, records first to end - 1 from `data` on, kept
-  // beside the slots so that a read inside the block (nearly every read of a walk) is answered
-  // above without a call. Nothing for slots that hold no block.
-  struct HeldRecords {
-    const char* data = nullptr;
-    std::int64_t first = 0;
-    std::int64_t end = 0;
-    std::int64_t length = 0;
-  };
   // Brings held_[slot] up to date after the slot's block changed, or the slot was opened or
   // closed.
   void noteHeldRecords(int slot);
   // Reads the block that holds record n, then answers as readRecord does.
   bool readRecordIntoBlock(int slot, std::int64_t n, std::string_view& record);
-  // Writes `bytes` at byte `at` of a record file, straight through, and keeps its block in step.
-  bool writeRecordBytes(int slot, OpenFile& f, std::int64_t at, std::string_view bytes);
 
-  std::unique_ptr<OpenFile> slots_[kSlotCount];
-  HeldRecords held_[kSlotCount];
+  std::filesystem::path folder_;
+  OpenFile slots_[kSlotCount];
+  // The records a record slot's block holds, kept beside the slots so that a read inside the
+  // block (nearly every read of a walk) is answered inline without a call. Nothing for slots that
+  // hold no block.
+  RecordFile::Held held_[kSlotCount];
   std::error_code lastError_;
 };
 

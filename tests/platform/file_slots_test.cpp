@@ -1,5 +1,5 @@
-// File slots in a temporary folder: records, output buffering and failures, text lines, the
-// letter-case lookup, deletion and closing.
+// File slots in a temporary folder: records, output buffering and failures, text lines, names
+// that stand for one file, deletion and closing.
 #include "platform/file_slots.h"
 
 #include <gtest/gtest.h>
@@ -272,42 +272,6 @@ TEST_F(FileSlotsTest, TextLinesEndAtCrLfLfOrALoneCr) {
     EXPECT_FALSE(slots.readTextLine(3, line));
     slots.close(3);
   }
-}
-
-TEST_F(FileSlotsTest, NamesResolveRegardlessOfLetterCaseAndExactWins) {
-  std::filesystem::create_directory(dir / "Sub");
-  WriteFileBytes(dir / "Planets", "");
-  WriteFileBytes(dir / "build", "");
-  WriteFileBytes(dir / "BUILD", "");
-  WriteFileBytes(dir / "Sub" / "PLANETS", "");
-  WriteFileBytes(dir / "Zeta", "");
-  WriteFileBytes(dir / "ZETA", "");
-  WriteFileBytes(dir / "Pl\u00e4nets", "");  // names on disk are UTF-8
-  WriteFileBytes(dir / "\u00c9TAT", "");
-  WriteFileBytes(dir / "x\xff", "");  // not UTF-8: matches nothing typed
-  struct Case {
-    std::string name;
-    std::filesystem::path expected;
-  };
-  const Case cases[] = {
-      {"planets", dir / "Planets"},
-      {"PLANETS", dir / "Planets"},
-      {"Planets", dir / "Planets"},
-      {"build", dir / "build"},
-      {"BUILD", dir / "BUILD"},
-      {"Build", dir / "BUILD"},  // smallest of the two
-      {"zeta", dir / "ZETA"},
-      {"commish", dir / "commish"},
-      {"Sub/planets", dir / "Sub/PLANETS"},
-      {"sub/planets", dir / "sub/planets"},
-      // Names are code page 437 and reach the disk as UTF-8; accented letters match without case.
-      {"Pl\x84nets", dir / "Pl\u00e4nets"},
-      {"PL\x8eNETS", dir / "Pl\u00e4nets"},
-      {"\x82tat", dir / "\u00c9TAT"},
-      {"Ausgabe-\x84", dir / "Ausgabe-\u00e4"},
-      {"X\x98", dir / "X\u00ff"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(slots.resolve(c.name), c.expected) << c.name;
 }
 
 TEST_F(FileSlotsTest, NamesStandForOneFileByIdentityOrOnceCreated) {

@@ -1,0 +1,45 @@
+// A file being written: writes are collected in a buffer and reach the file in large pieces, at
+// the latest on seek, flush or close. A failed write is remembered, so that every later write,
+// flush and close reports it too: the file is known to be incomplete.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/file_opening.h"
+
+namespace quorvane {
+
+class OutputFile {
+ public:
+  // Output is collected up to this size before it is written.
+  static constexpr std::size_t kBuffer = 64 * 1024;
+
+  explicit OutputFile(Descriptor fd) : fd_(std::move(fd)) {}
+
+  // Appends `bytes`; a write of kBuffer or more goes straight through when nothing is held back.
+  bool Write(std::string_view bytes);
+  // The next write goes to this byte offset.
+  bool Seek(std::int64_t offset, std::error_code& error);
+  bool Flush();
+  // The bytes written, held back ones included, or -1 when the file cannot be looked at.
+  std::int64_t Length() const;
+
+  // The failure that left the file incomplete; none while every write went through.
+  std::error_code failure() const { return failure_; }
+  int fd() const { return fd_.get(); }
+  Descriptor& descriptor() { return fd_; }
+
+ private:
+  // Writes `bytes` at the write position; a failure is remembered.
+  bool WriteOut(std::string_view bytes);
+
+  Descriptor fd_;
+  std::string pending_;  // goes to the file at writePosition_
+  std::int64_t writePosition_ = 0;
+  std::error_code failure_;
+};
+
+}  // namespace quorvane
