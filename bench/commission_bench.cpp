@@ -31,7 +31,8 @@ void Commission(benchmark::State& state, const char* orders) {
       break;
     }
     PlanetReport report(files);
-    const CommissionResult result = WriteCommissionOrders(report, files, 2, CommissionMode::Docked);
+    const CommissionResult result =
+        WriteCommissionOrders(report, files, 2, orders, CommissionMode::Docked);
     if (!files.closeAll() || !result.written) {
       state.SkipWithError("writing the orders failed");
       break;

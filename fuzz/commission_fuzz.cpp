@@ -125,8 +125,8 @@ void FuzzOne(FuzzInput& in) {
     PlanetReport report(files);
     const std::int64_t records = report.RecordCount();
     std::int64_t lastRead = 0;
-    const CommissionResult result =
-        WriteCommissionOrders(report, files, 2, mode, [&](std::int64_t read, std::int64_t count) {
+    const CommissionResult result = WriteCommissionOrders(
+        report, files, 2, "commish", mode, [&](std::int64_t read, std::int64_t count) {
           Check(count == records && read >= lastRead && read <= count,
                 "the progress goes forward through the report's records");
           lastRead = read;

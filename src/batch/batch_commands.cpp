@@ -9,6 +9,7 @@
 #include "orders/config_file.h"
 #include "orders/orders_file.h"
 #include "platform/cp437.h"
+#include "platform/file_refusal.h"
 #include "quick/quick_build_orders.h"
 #include "report/planet_report.h"
 #include "report/report_opening.h"
@@ -52,19 +53,18 @@ std::optional<BatchOutcome> OpenReport(FileSlots& files, std::string_view name) 
   return std::nullopt;
 }
 
-// Creates or empties the output file in the first free slot, as the output prompts do; the
-// refusal when it cannot be opened. The file slots refuse a file the command has open already
-// (the report, taldrex.cfg) before anything changes.
+// Opens the output file in the first free slot, as the output prompts do: a new file that
+// replaces the old one only when the command has written it whole. The refusal when it cannot be
+// opened: taldrex.cfg under any name, and a file the command has open already (the report), are
+// refused before anything changes.
 std::optional<BatchOutcome> OpenOutput(FileSlots& files, std::string_view name, int& slot) {
+  if (files.namesSameFile(name, kTaldrexConfigName)) {
+    return WriteFailed(name, FileRefusal::kIsTaldrexCfg);
+  }
   slot = files.firstFreeSlot();
   if (files.openOutputFile(slot, name)) return std::nullopt;
   const std::error_code error = files.lastError();
-  if (files.isSameFile(kReportSlot, name)) {
-    return Refused("cannot write " + Quoted(name) + ": it is the planet report");
-  }
-  if (error == std::errc::device_or_resource_busy) {
-    return Refused("cannot write " + Quoted(name) + ": the command writes it already");
-  }
+  if (files.isSameFile(kReportSlot, name)) return WriteFailed(name, FileRefusal::kIsTheReport);
   return WriteFailed(name, error);
 }
 
@@ -81,12 +81,17 @@ struct Wrote {
   FileError failure;
 };
 
-// Closes every file and says how the command ended.
-BatchOutcome Ended(FileSlots& files, std::string_view out, const Wrote& wrote,
+// Closes every file and says how the command ended: what it wrote, or the file that failed, the
+// report (which was not read whole) or an output (which was not written).
+BatchOutcome Ended(FileSlots& files, const BatchFiles& names, const Wrote& wrote,
                    std::string_view more = {}) {
   files.closeAll();
-  if (wrote.failure) return WriteFailed(wrote.failure.file, wrote.failure.code);
-  return {kExitSuccess, Written(out, wrote.orders) + std::string(more)};
+  const FileError& failure = wrote.failure;
+  if (failure && failure.file == names.report) {
+    return Refused("cannot read " + Quoted(failure.file) + ": " + failure.code.message());
+  }
+  if (failure) return WriteFailed(failure.file, failure.code);
+  return {kExitSuccess, Written(names.out, wrote.orders) + std::string(more)};
 }
 
 }  // namespace
@@ -94,45 +99,40 @@ BatchOutcome Ended(FileSlots& files, std::string_view out, const Wrote& wrote,
 BatchOutcome RunBatchCommand(FileSlots& files, const QuickCommand& command) {
   int slot = 0;
   if (auto refusal = OpenReportAndOutput(files, command.files, slot)) return *refusal;
-  PlanetReport report(files, kReportSlot);
+  PlanetReport report(files, kReportSlot, command.files.report);
   OrdersFile orders(files, slot, command.files.out);
   const OrdersFileResult result = WriteQuickBuildOrders(report, orders, command.options);
-  return Ended(files, command.files.out, {result.entries, result.error});
+  return Ended(files, command.files, {result.entries, result.error});
 }
 
 BatchOutcome RunBatchCommand(FileSlots& files, const CommissionCommand& command) {
   int slot = 0;
   if (auto refusal = OpenReportAndOutput(files, command.files, slot)) return *refusal;
-  PlanetReport report(files, kReportSlot);
-  const CommissionResult result = WriteCommissionOrders(report, files, slot, command.mode);
-  const FileError failure{command.files.out, result.written ? std::error_code{} : result.error};
-  return Ended(files, command.files.out, {result.linesWritten, failure});
+  PlanetReport report(files, kReportSlot, command.files.report);
+  const CommissionResult result =
+      WriteCommissionOrders(report, files, slot, command.files.out, command.mode);
+  return Ended(files, command.files, {result.linesWritten, result.error});
 }
 
 BatchOutcome RunBatchCommand(FileSlots& files, const OrdersCommand& command) {
   const BatchFiles& names = command.files;
   int slot = 0;
   if (auto refusal = OpenReport(files, names.report)) return *refusal;
-  // taldrex.cfg is opened before the orders file, so that the orders cannot be written over it;
-  // an empty file that opening it created goes again when the command is refused.
-  std::error_code ec;
-  const bool configExisted =
-      std::filesystem::symlink_status(files.resolve(ConfigFile::kName), ec).type() !=
-      std::filesystem::file_type::not_found;
+  // taldrex.cfg is locked and read before the orders file is opened; nothing is written to
+  // either until both are complete.
   ConfigFile config(files);
-  std::optional<BatchOutcome> refusal = config.Open()
-                                            ? OpenOutput(files, names.out, slot)
-                                            : WriteFailed(config.error().file, config.error().code);
-  if (refusal) {
+  if (!config.Open()) {
     files.closeAll();
-    if (!configExisted) files.removeEmptyFile(ConfigFile::kName);
+    return WriteFailed(config.error().file, config.error().code);
+  }
+  if (auto refusal = OpenOutput(files, names.out, slot)) {
+    files.closeAll();
     return *refusal;
   }
-  PlanetReport report(files, kReportSlot);
+  PlanetReport report(files, kReportSlot, names.report);
   OrdersFile orders(files, slot, names.out);
   const ManualOrdersResult result = WriteManualOrders(report, orders, config);
-  const FileError& failure = result.orders.error ? result.orders.error : result.config;
-  return Ended(files, names.out, {result.orders.entries, failure},
+  return Ended(files, names, {result.orders.entries, result.error},
                ", permanent items in " + std::string(ConfigFile::kName));
 }
 

@@ -10,6 +10,7 @@
 #include "batch/batch_commands.h"
 #include "orders/unit_catalogue.h"
 #include "platform/cp437.h"
+#include "platform/signals.h"
 #include "platform/standard_streams.h"
 #include "shell/file_dialogs.h"
 
@@ -63,9 +64,11 @@ void AddFiles(CLI::App& command, BatchFiles& files, const FilePrompt& report,
       ->capture_default_str();
 }
 
-// Runs the command and prints its line where it belongs.
+// Runs the command and prints its line where it belongs. A signal that ends the command on the
+// way removes the new files it was writing, so the old ones stand.
 template <typename Command>
 int RunAndPrint(const Command& command) {
+  const SignalHandling signals(SignalScope::kBatch);
   FileSlots files;
   const BatchOutcome outcome = RunBatchCommand(files, command);
   std::fprintf(outcome.status == kExitSuccess ? stdout : stderr, "%s\n", outcome.line.c_str());

@@ -69,7 +69,9 @@ std::optional<CommissionSetUp> AskCommissionSetUp(App& app) {
             exitKey);
   const std::optional<CommissionMode> mode = ModeOf(exitKey);
   if (!mode) {
-    // The destination stays on disk, emptied by its dialog.
+    // The destination was emptied when its name was accepted: backing out leaves it empty, the
+    // run's whole result.
+    app.files.commit({kOutputSlot});
     app.screen.CloseWindow(setUp.modeDialog);
     CloseAllFiles(app);
     return std::nullopt;
@@ -85,7 +87,7 @@ void RunCommission(App& app, const CommissionSetUp& setUp, const RunClock& clock
   PlanetReport report(app.files, kReportSlot);
   RunProgress progress(app.screen, h, kProgressRow, kProgressColumn, kProcessingWindow.text, clock);
   const CommissionResult result = WriteCommissionOrders(
-      report, app.files, kOutputSlot, setUp.mode,
+      report, app.files, kOutputSlot, setUp.destinationName, setUp.mode,
       [&](std::int64_t read, std::int64_t records) { progress.Show(read, records); });
   // Keys pressed while the run worked (an impatient Esc, say) must not act on the message or
   // the main menu that follow.

@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "orders/run_outputs.h"
 #include "platform/block_writer.h"
 #include "report/report_line.h"
 
@@ -114,11 +116,12 @@ class Location {
 
 class CommissionWalk {
  public:
-  CommissionWalk(PlanetReport& report, FileSlots& files, int outSlot, CommissionMode mode,
-                 const WalkProgress& progress)
+  CommissionWalk(PlanetReport& report, FileSlots& files, int outSlot, const std::string& outName,
+                 CommissionMode mode, const WalkProgress& progress)
       : report_(report),
         files_(files),
         outSlot_(outSlot),
+        outName_(outName),
         columns_(ColumnsOf(mode)),
         progress_(progress),
         orders_(files, outSlot) {}
@@ -146,7 +149,12 @@ class CommissionWalk {
     }
     if (progress_) progress_(records, records);
     if (ok_) RewriteLastPlanet();
-    if (ok_ && !(orders_.Flush() && files_.flush(outSlot_))) Fail();
+    if (ok_ && !orders_.Flush()) Fail();
+    if (ok_) {
+      result_.error = CommitRun(report_, files_, {{outSlot_, outName_}});
+      ok_ = !result_.error;
+    }
+    files_.close(outSlot_);  // drops the new file of a failed run
     result_.written = ok_;
     return result_;
   }
@@ -220,12 +228,13 @@ class CommissionWalk {
 
   void Fail() {
     ok_ = false;
-    result_.error = files_.lastError();
+    result_.error = {outName_, files_.lastError()};
   }
 
   PlanetReport& report_;
   FileSlots& files_;
   int outSlot_;
+  const std::string& outName_;
   ShipColumns columns_;
   const WalkProgress& progress_;
   std::int64_t record_ = 1;
@@ -246,8 +255,9 @@ ShipColumns ColumnsOf(CommissionMode mode) {
 }
 
 CommissionResult WriteCommissionOrders(PlanetReport& report, FileSlots& files, int outSlot,
-                                       CommissionMode mode, const WalkProgress& progress) {
-  return CommissionWalk(report, files, outSlot, mode, progress).Run();
+                                       const std::string& outName, CommissionMode mode,
+                                       const WalkProgress& progress) {
+  return CommissionWalk(report, files, outSlot, outName, mode, progress).Run();
 }
 
 }  // namespace quorvane

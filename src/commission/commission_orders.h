@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <system_error>
 
+#include "platform/file_error.h"
 #include "platform/file_slots.h"
 #include "report/planet_report.h"
 #include "report/ship_entry.h"
@@ -20,14 +22,15 @@ enum class CommissionMode { Docked, Building };
 ShipColumns ColumnsOf(CommissionMode mode);
 
 struct CommissionResult {
-  // True only when every byte of the file was written (and flushed).
+  // True only when every byte of the file was written and it replaced the old file.
   bool written = false;
   // Lines the walk wrote, and how many of them (those of the last planet that produced any) were
   // then rewritten in the short form.
   std::int64_t linesWritten = 0;
   std::int64_t shortLines = 0;
-  // Why writing failed, when it did.
-  std::error_code error;
+  // The file that failed (the orders, or the report when it was not read whole) and why; the old
+  // orders file is then as it was.
+  FileError error;
 };
 
 // Told now and then during the walk how many of the report's records have been read (a few
@@ -36,9 +39,11 @@ struct CommissionResult {
 using WalkProgress = std::function<void(std::int64_t recordsRead, std::int64_t recordCount)>;
 
 // Walks the whole report from record 1, reading each record once, and writes the commission
-// orders to `outSlot`, an output file opened empty. Stops at the first failed write and reports
-// it; the caller closes the file.
+// orders to `outSlot`, an output file opened empty under `outName`. Stops at the first failed
+// write and reports it. When every line is written and the report was read whole, the orders
+// replace the old file (FileSlots::commit); the slot is closed in any case.
 CommissionResult WriteCommissionOrders(PlanetReport& report, FileSlots& files, int outSlot,
-                                       CommissionMode mode, const WalkProgress& progress = {});
+                                       const std::string& outName, CommissionMode mode,
+                                       const WalkProgress& progress = {});
 
 }  // namespace quorvane

@@ -111,15 +111,16 @@ class PlanetOrders {
   }
 
   // The build orders file and taldrex.cfg, written from what the report holds; Esc at the
-  // prompt comes back to this planet as it was.
+  // prompt comes back to this planet as it was. Both files are made complete before either
+  // replaces its old file; when one fails, neither changes.
   Next WriteOrders() {
-    const FileDialogResult output = AskOutputFile(app_, OrdersPrompt());
+    const FileDialogResult output = AskOutputFile(app_, kManualBuildOrdersPrompt);
     if (output.key == kEsc) {
       app_.files.close(kOutputSlot);
       return Next::kCommand;
     }
     ConfigFile config(app_.files);
-    config.Open();  // a file that cannot be opened shows in the result
+    config.Open();  // a file that cannot be locked, read or used shows in the result
     OrdersFile orders(app_.files, kOutputSlot, output.name);
     const ManualOrdersResult result = WriteManualOrders(report_, orders, config);
     // Keys pressed while the writer worked must not act on the messages or the main menu.
@@ -127,28 +128,13 @@ class PlanetOrders {
     CloseAllFiles(app_);
     if (result.ok()) {
       Beep(app_);
+    } else if (result.error.file == config.name()) {
+      ManualBuildMessage(app_, result.error.file + kNotWritten);
     } else {
-      ReportWriteFailures(result);
+      WriteFailedBox(app_);
     }
     CloseOrdersWindows(app_.screen, windows_);
     return Next::kLeave;
-  }
-
-  // The build orders prompt refuses taldrex.cfg: emptying it for the orders would lose Taldrex's
-  // records, and the writer opens it again beside the orders.
-  static const FilePrompt& OrdersPrompt() {
-    static const FilePrompt prompt = [] {
-      FilePrompt p = kManualBuildOrdersPrompt;
-      p.notThisFile = std::string(ConfigFile::kName);
-      return p;
-    }();
-    return prompt;
-  }
-
-  // A message for each file that could not be written, in place of the bell.
-  void ReportWriteFailures(const ManualOrdersResult& result) {
-    if (result.orders.error) WriteFailedBox(app_);
-    if (result.config) ManualBuildMessage(app_, result.config.file + kNotWritten);
   }
 
   Next Leave() {

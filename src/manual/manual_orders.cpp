@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orders/order_entry.h"
+#include "orders/run_outputs.h"
 #include "report/number.h"
 #include "report/purchase_record.h"
 #include "report/report_line.h"
@@ -154,10 +155,20 @@ bool ComposeManualEntry(std::string_view purchaseLine, const ManualPlanet& plane
 }
 
 ManualOrdersResult WriteManualOrders(PlanetReport& report, OrdersFile& orders, ConfigFile& config) {
-  ManualOrdersWalk(report, orders, config).Run();
   ManualOrdersResult result;
-  result.orders = orders.Finish();
-  if (!config.isOpen() || !config.Flush()) result.config = config.error();
+  if (config.isOpen()) ManualOrdersWalk(report, orders, config).Run();
+  result.orders = orders.Complete();
+  if (result.orders.error) {
+    result.error = result.orders.error;
+  } else if (!config.Complete()) {
+    result.error = config.error();
+  } else {
+    result.error = CommitRun(report, orders.files(),
+                             {{orders.slot(), orders.name()}, {config.slot(), config.name()}});
+  }
+  // What was not committed goes: the old files stay as they were.
+  orders.files().close(orders.slot());
+  if (config.slot() != 0) orders.files().close(config.slot());
   return result;
 }
 

@@ -34,17 +34,20 @@ bool ComposeManualEntry(std::string_view purchaseLine, const ManualPlanet& plane
 
 struct ManualOrdersResult {
   OrdersFileResult orders;
-  FileError config;  // taldrex.cfg could not be opened or written: the orders are still there
+  // The file that failed (the orders file, taldrex.cfg, or the report when it was not read
+  // whole) and why; neither the orders file nor taldrex.cfg has changed then.
+  FileError error;
 
-  bool ok() const { return !orders.error && !config; }
+  bool ok() const { return !error; }
 };
 
-// WriteManualOrders, once the orders file is open: walks the report from record 1 to its end,
-// reading each record once, and appends an entry for every planet (found by its LocationLine)
-// whose PurchaseLine, the line before the first "Ex" line from 5 records after the LocationLine
-// on, has one. A planet whose block no "Ex" line closes has none. Then finishes the orders file
-// (CompactSingleEntry) and writes back the configuration records that changed. Stops at the first
-// failed write of the orders file.
+// WriteManualOrders, once the orders file is open and taldrex.cfg is open (ConfigFile::Open):
+// walks the report from record 1 to its end, reading each record once, and appends an entry for
+// every planet (found by its LocationLine) whose PurchaseLine, the line before the first "Ex" line
+// from 5 records after the LocationLine on, has one. A planet whose block no "Ex" line closes has
+// none. Stops at the first failed write of the orders file. Then completes the orders file
+// (CompactSingleEntry) and the new taldrex.cfg, and only when both are complete and the report was
+// read whole do they replace the old files, together: one run, one outcome.
 ManualOrdersResult WriteManualOrders(PlanetReport& report, OrdersFile& orders, ConfigFile& config);
 
 }  // namespace quorvane

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/file_refusal.h"
 #include "report/number.h"
+#include "report/planet_report.h"
 #include "report/purchase_record.h"
 
 namespace quorvane {
@@ -15,9 +17,6 @@ constexpr std::int64_t kLength = ConfigFile::kRecordLength;
 constexpr std::int64_t kFirstPlanetRecord = 3;
 constexpr std::size_t kKeyLength = 7;
 constexpr std::uint64_t kNoKey = ~std::uint64_t{0};  // no 7-character key packs to this
-// Clean records between two changed ones are written with them (their bytes are those on disk)
-// when that saves a write call.
-constexpr std::int64_t kMergeGap = 32;
 
 // Columns of a PlanetConfigRecord, counted from 0.
 constexpr std::size_t kItemsFrom = 7;     // columns 8-88 are cleared for the first item
@@ -124,7 +123,8 @@ void ConfigFile::KeyChains::Remove(Key key, std::int64_t r) {
 
 // ---- ConfigFile
 
-ConfigFile::ConfigFile(FileSlots& files) : files_(files) {}
+ConfigFile::ConfigFile(FileSlots& files, std::chrono::milliseconds lockWait)
+    : files_(files), lockWait_(lockWait) {}
 
 ConfigFile::Key ConfigFile::KeyOf(const char* columns) {
   Key key = 0;
@@ -137,40 +137,53 @@ ConfigFile::Key ConfigFile::KeyOf(const char* columns) {
 bool ConfigFile::Open(std::string_view name) {
   name_ = std::string(name);
   error_ = {};
-  const int slot = files_.firstFreeSlot();
-  if (slot == 0) {
-    error_ = {name_, std::make_error_code(std::errc::too_many_files_open)};
+  std::error_code why;
+  if (!lock_.Take(files_.resolve(name).parent_path(), lockWait_, why)) {
+    Fail(why);
     return false;
   }
-  if (!files_.openRecordFile(slot, name, kRecordLength, RecordAccess::kReadWriteCreate)) {
-    error_ = {name_, files_.lastError()};
+  // The planet report reached under this name (a link, another letter case) must never be
+  // written over with configuration records.
+  if (files_.isSameFile(PlanetReport::kSlot, name)) {
+    Fail(FileRefusal::kIsTheReport);
     return false;
   }
-  slot_ = slot;
-  if (!Load()) {
-    Fail();
-    files_.close(slot_);
-    slot_ = 0;
-    return false;
-  }
+  if (!Load()) return false;
   Prepare();
   BuildIndex();
+  open_ = true;
   return true;
 }
 
 bool ConfigFile::Load() {
-  length_ = files_.length(slot_);
-  if (length_ < 0) return false;
-  image_.assign(static_cast<std::size_t>(Last() * kLength), 0);
-  std::string_view record;
-  for (std::int64_t r = 1; (r - 1) * kLength < length_; ++r) {
-    if (!files_.readRecord(slot_, r, record)) return false;
-    // Only the bytes the file holds: past its end the record reads as zero bytes.
-    const std::int64_t held = std::min(kLength, length_ - (r - 1) * kLength);
-    std::memcpy(Record(r), record.data(), static_cast<std::size_t>(held));
+  length_ = 0;
+  image_.clear();
+  const int slot = files_.firstFreeSlot();
+  if (slot == 0) {
+    Fail(std::make_error_code(std::errc::too_many_files_open));
+    return false;
   }
-  dirty_.assign(static_cast<std::size_t>(Last()) + 1, 0);
-  return true;
+  existed_ = files_.openRecordFile(slot, name_, kRecordLength, RecordAccess::kRead);
+  if (!existed_) {
+    if (files_.lastError() == std::errc::no_such_file_or_directory) return true;
+    Fail(files_.lastError());
+    return false;
+  }
+  length_ = files_.length(slot);
+  image_.assign(static_cast<std::size_t>(Last() * kLength), 0);
+  // Whole runs of records at a time; past the end of the file the image keeps zero bytes.
+  std::string_view records;
+  for (std::int64_t r = 1; (r - 1) * kLength < length_ && files_.readRecords(slot, r, records);) {
+    const auto at = static_cast<std::size_t>((r - 1) * kLength);
+    const auto held = static_cast<std::size_t>(std::min<std::int64_t>(
+        static_cast<std::int64_t>(records.size()), length_ - (r - 1) * kLength));
+    std::memcpy(image_.data() + at, records.data(), held);
+    r += static_cast<std::int64_t>(records.size()) / kLength;
+  }
+  const std::error_code changed = files_.recordFileChanged(slot);
+  files_.close(slot);
+  if (changed) Fail(changed);
+  return !changed;
 }
 
 void ConfigFile::Prepare() {
@@ -180,11 +193,8 @@ void ConfigFile::Prepare() {
   const std::int64_t last = length_ == 0 ? 2 : kFirstPlanetRecord;
   length_ = last * kLength;
   image_.resize(static_cast<std::size_t>(Last() * kLength), 0);
-  dirty_.resize(static_cast<std::size_t>(Last()) + 1, 0);
-  for (std::int64_t r = first; r <= last; ++r) {
-    std::memset(Record(r), ' ', kLength);
-    MarkDirty(r);
-  }
+  for (std::int64_t r = first; r <= last; ++r) std::memset(Record(r), ' ', kLength);
+  changed_ = true;
 }
 
 void ConfigFile::BuildIndex() {
@@ -280,12 +290,11 @@ void ConfigFile::Store(std::int64_t r, const char* bytes) {
   if (extends) {
     length_ = r * kLength;
     image_.resize(static_cast<std::size_t>(Last() * kLength), 0);
-    dirty_.resize(static_cast<std::size_t>(Last()) + 1, 0);
     chains_.Grow(Last());
     PushFree(Last());  // the next read past the end, zero bytes: free
     record = Record(r);
   }
-  MarkDirty(r);
+  changed_ = true;
   const Key newKey = KeyOf(record);
   const bool isUsed = record[0] == '(';
   if (newKey == oldKey) return;
@@ -297,37 +306,29 @@ void ConfigFile::Store(std::int64_t r, const char* bytes) {
   }
 }
 
-void ConfigFile::MarkDirty(std::int64_t r) {
-  dirty_[static_cast<std::size_t>(r)] = 1;
-  if (firstDirty_ == 0 || r < firstDirty_) firstDirty_ = r;
-  lastDirty_ = std::max(lastDirty_, r);
-}
-
-bool ConfigFile::Flush() {
-  if (!isOpen() || error_) return !error_;
-  for (std::int64_t r = firstDirty_; r != 0 && r <= lastDirty_;) {
-    if (!dirty_[static_cast<std::size_t>(r)]) {
-      ++r;
-      continue;
-    }
-    std::int64_t end = r;
-    for (std::int64_t s = r + 1; s <= lastDirty_ && s <= end + kMergeGap; ++s) {
-      if (dirty_[static_cast<std::size_t>(s)]) end = s;
-    }
-    const std::string_view run(Record(r), static_cast<std::size_t>((end - r + 1) * kLength));
-    if (!files_.writeRecords(slot_, r, run)) {
-      Fail();
-      return false;
-    }
-    std::fill(dirty_.begin() + r, dirty_.begin() + end + 1, 0);
-    r = end + 1;
+bool ConfigFile::Complete() {
+  if (!isOpen() || error_) return false;
+  if (existed_ && !changed_) return true;  // the old file is the new one
+  const int slot = files_.firstFreeSlot();
+  if (slot == 0) {
+    Fail(std::make_error_code(std::errc::too_many_files_open));
+    return false;
   }
-  firstDirty_ = lastDirty_ = 0;
+  if (!files_.openOutputFile(slot, name_)) {
+    Fail(files_.lastError());
+    return false;
+  }
+  slot_ = slot;
+  if (!files_.write(slot, std::string_view(image_.data(), static_cast<std::size_t>(length_))) ||
+      !files_.flush(slot)) {
+    Fail(files_.lastError());
+    return false;
+  }
   return true;
 }
 
-void ConfigFile::Fail() {
-  error_ = {name_, files_.lastError()};
+void ConfigFile::Fail(std::error_code why) {
+  error_ = {name_, why};
 }
 
 }  // namespace quorvane

@@ -4,36 +4,44 @@
 // whose first character is not "(" is free.
 //
 // The file is read once when it is opened. Records are then found through an index of keys and a
-// set of free records instead of a search from record 3 for every item, and only records whose
-// bytes change are written back, at Flush; the file ends up byte for byte as that search, record
-// by record, would leave it.
+// set of free records instead of a search from record 3 for every item; the file ends up byte for
+// byte as that search, record by record, would leave it. The new file is written whole, in one
+// pass, beside the old one, and replaces it only when the run commits it (FileSlots::commit), so
+// taldrex.cfg is always either the old file or the new one. From Open until the object goes, the
+// folder of taldrex.cfg is locked against another copy of the program (file_lock.h), so that two
+// runs never lose each other's records.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "orders/file_error.h"
 #include "orders/permanent_items.h"
+#include "platform/file_error.h"
+#include "platform/file_lock.h"
 #include "platform/file_slots.h"
 
 namespace quorvane {
 
 class ConfigFile final : public PermanentItems {
  public:
-  static constexpr std::string_view kName = "taldrex.cfg";
+  static constexpr std::string_view kName = kTaldrexConfigName;
   static constexpr int kRecordLength = 120;
 
-  explicit ConfigFile(FileSlots& files);
+  // How long Open waits while another copy of the program writes taldrex.cfg.
+  static constexpr std::chrono::milliseconds kLockWait{10'000};
 
-  // OpenConfigFile: opens the file in the first free slot, creating it when missing, and reads
-  // it. An empty file gets two blank records and a file shorter than three records a blank
-  // record 3; a longer one is left as it is. False when the file cannot be opened or read; error()
-  // names it and says why, and every later call does nothing.
+  explicit ConfigFile(FileSlots& files, std::chrono::milliseconds lockWait = kLockWait);
+
+  // OpenConfigFile: locks the file's folder and reads the file; a missing file counts as empty.
+  // An empty file gets two blank records and a file shorter than three records a blank record 3;
+  // a longer one is left as it is. False when the file cannot be locked (another copy of the
+  // program holds it past the wait), is the planet report open in PlanetReport::kSlot, or cannot
+  // be read; error() names it and says why, and every later call does nothing.
   bool Open(std::string_view name = kName);
-  bool isOpen() const { return slot_ != 0; }
-  int slot() const { return slot_; }
+  bool isOpen() const { return open_; }
 
   // SavePermanentItem: puts the 7 characters of PurchaseField `field` (a unit's field or 11) into
   // the planet's record at columns 7 x field + 1 on, taking the lowest free record (or appending
@@ -49,9 +57,13 @@ class ConfigFile final : public PermanentItems {
   // 1-88 of the record become blanks, which frees it; otherwise nothing changes.
   void ReleasePlanetRecord(std::string_view locationKey, std::string_view thirdLineFigure) override;
 
-  // Writes the records that changed since the file was opened or last flushed. False when a
-  // write fails; error() says why.
-  bool Flush();
+  // Writes the new file whole, in one pass, into an output slot, ready to be committed; slot()
+  // is that slot. A file that existed and did not change is left as it is: slot() is then 0 and
+  // there is nothing to commit. False when the new file cannot be made or written; error() says
+  // why.
+  bool Complete();
+  int slot() const { return slot_; }
+  const std::string& name() const { return name_; }
 
   const FileError& error() const { return error_; }
 
@@ -98,6 +110,7 @@ class ConfigFile final : public PermanentItems {
   // the end of a file of whole records, which gives zero bytes.
   std::int64_t Last() const { return length_ / kRecordLength + 1; }
 
+  // Reads the old file, when there is one, into image_.
   bool Load();
   void Prepare();
   void BuildIndex();
@@ -108,20 +121,21 @@ class ConfigFile final : public PermanentItems {
   void PushFree(std::int64_t r);
   // Makes record r hold `bytes`, keeping the index, the free set and the file length in step.
   void Store(std::int64_t r, const char* bytes);
-  void MarkDirty(std::int64_t r);
-  void Fail();
+  void Fail(std::error_code why);
 
   FileSlots& files_;
+  std::chrono::milliseconds lockWait_;
+  FolderLock lock_;
   std::string name_;
-  int slot_ = 0;
+  bool open_ = false;
+  bool existed_ = false;
+  bool changed_ = false;  // the new file differs from the old
+  int slot_ = 0;          // the new file, once Complete has written it
   FileError error_;
-  std::int64_t length_ = 0;  // bytes in the file, as it will be after Flush
+  std::int64_t length_ = 0;  // bytes in the file, as it will be when written
   std::vector<char> image_;  // records 1 to Last(), zero bytes past length_
   KeyChains chains_;
   std::vector<std::int64_t> free_;  // free records, a min-heap; entries taken since linger
-  std::vector<std::uint8_t> dirty_;
-  std::int64_t firstDirty_ = 0;
-  std::int64_t lastDirty_ = 0;
 };
 
 }  // namespace quorvane

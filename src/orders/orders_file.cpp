@@ -44,27 +44,27 @@ bool OrdersFile::WriteOut() {
   return !error_;
 }
 
-OrdersFileResult OrdersFile::Finish() {
+OrdersFileResult OrdersFile::Complete() {
   OrdersFileResult result;
   result.entries = entries_;
   WriteOut();
   // A device such as /dev/null takes the entries as they are written: there is no file to rewrite.
-  const bool regularFile = files_.isRegularFile(slot_);
-  if (!files_.close(slot_) && !error_) error_ = files_.lastError();
   // Every entry is one line that starts with "B" (and a "Q" line and an empty one), unless a
   // quantity taken from a damaged report carries a CR of its own: the file is rewritten when it
   // holds a single "B" line. Its short form starts at the first "I" from the line's sixth
   // character on, which is where the location ends.
   const std::size_t i = bLine_.find('I', 5);
-  if (!error_ && regularFile && bLines_ == 1 && i != std::string::npos) {
-    std::string single = "B " + bLine_.substr(i) + "\rQ\r\r\n";
-    if (files_.replaceFile(name_, single)) {
-      result.compacted = true;
-      bytes_ = static_cast<std::int64_t>(single.size());
+  if (!error_ && files_.isRegularFile(slot_) && bLines_ == 1 && i != std::string::npos) {
+    buffer_ = "B " + bLine_.substr(i) + "\rQ\r\r\n";
+    if (files_.rewind(slot_)) {
+      bytes_ = 0;
+      result.compacted = WriteOut();
     } else {
       error_ = files_.lastError();
     }
   }
+  // What the file slot still holds back goes out now, so that a failure shows here.
+  if (!error_ && !files_.flush(slot_)) error_ = files_.lastError();
   result.bytes = bytes_;
   if (error_) result.error = {name_, error_};
   return result;

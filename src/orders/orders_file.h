@@ -1,13 +1,14 @@
 // The build orders file while a build flow writes it: entries are collected in one buffer and
-// written in large blocks, and Finish gives a file that holds a single entry its short form
-// (CompactSingleEntry), rewriting it safely.
+// written in large blocks, and Complete gives a file that holds a single entry its short form
+// (CompactSingleEntry). The orders go to a new file beside the old one, which they replace only
+// when the run commits them complete (CommitRun).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "orders/file_error.h"
+#include "platform/file_error.h"
 #include "platform/file_slots.h"
 
 namespace quorvane {
@@ -16,7 +17,7 @@ struct OrdersFileResult {
   std::int64_t entries = 0;  // entries written
   std::int64_t bytes = 0;    // size of the file as it is left
   bool compacted = false;    // the single entry was rewritten without its location
-  FileError error;           // set when the file could not be written to the end
+  FileError error;           // set when the run failed: nothing replaced the old file then
 };
 
 class OrdersFile {
@@ -24,23 +25,25 @@ class OrdersFile {
   // Blocks of about this size are handed to the file at a time.
   static constexpr std::size_t kBlock = 64 * 1024;
 
-  // The orders file is open for output, empty, in `slot`; `name` is the name it was asked for by
-  // (the one CompactSingleEntry rewrites).
+  // The orders file is open for output, empty, in `slot`; `name` is the name it was asked for by,
+  // for the messages.
   OrdersFile(FileSlots& files, int slot, std::string name);
 
   // Appends one entry as an OrderEntry composes it (its OrderLine, CR "Q" CR)
   // and the CR LF that ends the written line. False once writing has failed.
   bool Append(std::string_view entry);
 
-  // Writes out what is held, closes the file's slot and, when the file holds exactly one entry
-  // (read line by line, exactly one line that begins with "B"), replaces it by "B " + that line
-  // from the "I" on + CR "Q" CR CR LF: the same entry without its location (CompactSingleEntry).
-  // Call once, at the end.
-  OrdersFileResult Finish();
+  // Writes out what is held and, when the file holds exactly one entry (read line by line, exactly
+  // one line that begins with "B"), writes it again as "B " + that line from the "I" on + CR "Q"
+  // CR CR LF: the same entry without its location (CompactSingleEntry). The file is then complete,
+  // ready for its slot to be committed. Call once, at the end.
+  OrdersFileResult Complete();
 
   std::int64_t entries() const { return entries_; }
   bool failed() const { return static_cast<bool>(error_); }
   const std::string& name() const { return name_; }
+  int slot() const { return slot_; }
+  FileSlots& files() const { return files_; }
 
  private:
   bool WriteOut();

@@ -7,6 +7,10 @@
 
 namespace quorvane {
 
+// The configuration file shared with the sibling program Taldrex. The program keeps its planet
+// records there, and no output of the program may ever be written over it.
+inline constexpr std::string_view kTaldrexConfigName = "taldrex.cfg";
+
 // The path `name` resolves to in `folder` (empty: the current folder). An exact match wins;
 // otherwise an existing entry whose name differs only in letter case is used (the smallest such
 // name when there are several); a new file gets the name as given. A name with a folder part

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
+#include "platform/file_lock.h"
 #include "platform/file_opening.h"
 #include "platform/file_replacement.h"
 
@@ -94,7 +97,7 @@ bool FileSlots::openRecordFile(int slot, std::string_view name, int recordLength
       OpenPath(resolve(name), access == RecordAccess::kRead ? O_RDONLY : O_RDWR,
                Usable::kRegularFiles, access == RecordAccess::kReadWriteCreate, lastError_);
   if (!fd) return false;
-  slots_[slot].emplace<RecordFile>(std::move(fd), recordLength);
+  slots_[slot].emplace<RecordFile>(std::move(fd), recordLength, faults_);
   noteHeldRecords(slot);
   return true;
 }
@@ -119,19 +122,10 @@ bool FileSlots::readRecord(int slot, std::int64_t n, std::string& record) {
   return true;
 }
 
-bool FileSlots::writeRecord(int slot, std::int64_t n, std::string_view bytes, int offset,
-                            bool allowExtend) {
+bool FileSlots::writeRecord(int slot, std::int64_t n, std::string_view bytes, int offset) {
   RecordFile* f = fileOf<RecordFile>(slot);
   if (!f) return false;
-  const bool written = f->Write(n, bytes, offset, allowExtend, lastError_);
-  noteHeldRecords(slot);
-  return written;
-}
-
-bool FileSlots::writeRecords(int slot, std::int64_t first, std::string_view bytes) {
-  RecordFile* f = fileOf<RecordFile>(slot);
-  if (!f) return false;
-  const bool written = f->WriteRecords(first, bytes, lastError_);
+  const bool written = f->Write(n, bytes, offset, lastError_);
   noteHeldRecords(slot);
   return written;
 }
@@ -153,32 +147,56 @@ std::int64_t FileSlots::recordCount(int slot) const {
   return bytes <= 0 ? 0 : (bytes + recordLength - 1) / recordLength;
 }
 
+std::error_code FileSlots::recordFileChanged(int slot) const {
+  const RecordFile* f = openAs<RecordFile>(slot);
+  return f ? f->Changed() : std::make_error_code(std::errc::bad_file_descriptor);
+}
+
+bool FileSlots::lock(int slot) {
+  const int fd = descriptorOf(slot);
+  if (fd < 0) {
+    lastError_ = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  return LockOpenFile(fd, lastError_);
+}
+
 // ---- Output files
 
 bool FileSlots::openOutputFile(int slot, std::string_view name) {
   if (!isFree(slot)) return false;
-  // Opened without emptying first: a file that is open in another slot (the planet report typed
-  // as the orders file's name) must not be destroyed, so it is refused before anything changes.
-  Descriptor fd =
-      OpenPath(resolve(name), O_WRONLY, Usable::kRegularFilesAndCharacterDevices, true, lastError_);
-  if (!fd) return false;
+  const std::filesystem::path path = resolve(name);
   struct stat st {};
-  if (!StatOf(fd.get(), st)) {
-    lastError_ = LastSystemError();
-    return false;
-  }
-  for (int other = 1; other < kSlotCount; ++other) {
-    struct stat open {};
-    if (StatOf(descriptorOf(other), open) && SameFile(open, st)) {
-      lastError_ = std::make_error_code(std::errc::device_or_resource_busy);
+  if (::lstat(path.c_str(), &st) == 0) {
+    // Something stands under the name: it must be a file the program could write, and not one
+    // open in another slot (the planet report typed as the orders file's name), which is refused
+    // before anything changes. Opening it without emptying it tells both.
+    Descriptor fd =
+        OpenPath(path, O_WRONLY, Usable::kRegularFilesAndCharacterDevices, false, lastError_);
+    if (!fd) return false;
+    if (!StatOf(fd.get(), st)) {
+      lastError_ = LastSystemError();
       return false;
     }
-  }
-  if (S_ISREG(st.st_mode) && ::ftruncate(fd.get(), 0) != 0) {
+    for (int other = 1; other < kSlotCount; ++other) {
+      struct stat open {};
+      if (StatOf(descriptorOf(other), open) && SameFile(open, st)) {
+        lastError_ = std::make_error_code(std::errc::device_or_resource_busy);
+        return false;
+      }
+    }
+    if (S_ISCHR(st.st_mode)) {  // a device takes the bytes as they come
+      slots_[slot].emplace<OutputFile>(std::move(fd), faults_);
+      return true;
+    }
+  } else if (errno != ENOENT) {
     lastError_ = LastSystemError();
     return false;
   }
-  slots_[slot].emplace<OutputFile>(std::move(fd));
+  Replacement replacement;
+  Descriptor fd = replacement.Begin(path, lastError_);
+  if (!fd) return false;
+  slots_[slot].emplace<OutputFile>(std::move(fd), faults_, std::move(replacement));
   return true;
 }
 
@@ -205,6 +223,36 @@ bool FileSlots::flush(int slot) {
   if (f->Flush()) return true;
   lastError_ = f->failure();
   return false;
+}
+
+bool FileSlots::rewind(int slot) {
+  OutputFile* f = fileOf<OutputFile>(slot);
+  return f && f->Rewind(lastError_);
+}
+
+bool FileSlots::commit(std::span<const int> slots) {
+  lastFailedSlot_ = 0;
+  std::vector<Replacement*> replacements;
+  std::vector<int> replacementSlots;
+  for (const int slot : slots) {
+    OutputFile* f = fileOf<OutputFile>(slot);
+    if (!f || !f->Complete(lastError_)) {
+      lastFailedSlot_ = slot;
+      break;
+    }
+    if (f->replacement().active()) {
+      replacements.push_back(&f->replacement());
+      replacementSlots.push_back(slot);
+    }
+  }
+  std::size_t failed = 0;
+  if (lastFailedSlot_ == 0 && !CommitReplacements(replacements, faults_, failed, lastError_)) {
+    lastFailedSlot_ = replacementSlots[failed];
+  }
+  const std::error_code error = lastError_;
+  for (const int slot : slots) close(slot);  // drops whatever was not committed
+  lastError_ = error;
+  return lastFailedSlot_ == 0;
 }
 
 // ---- Text files
@@ -255,7 +303,8 @@ bool FileSlots::namesSameFile(std::string_view a, std::string_view b) const {
 bool FileSlots::close(int slot) {
   if (!isOpen(slot)) return true;
   bool ok = true;
-  if (OutputFile* f = fileOf<OutputFile>(slot); f && !f->Flush()) {
+  // Held-back bytes still go to a device; a new file that was not committed is dropped whole.
+  if (OutputFile* f = fileOf<OutputFile>(slot); f && !f->replacement().active() && !f->Flush()) {
     lastError_ = f->failure();
     ok = false;
   }
@@ -306,10 +355,6 @@ bool FileSlots::removeEmptyFile(std::string_view name) {
     return false;
   }
   return true;
-}
-
-bool FileSlots::replaceFile(std::string_view name, std::string_view bytes) {
-  return ReplaceFile(resolve(name), bytes, lastError_);
 }
 
 }  // namespace quorvane

@@ -2,7 +2,7 @@
 // records, read and written by number), output files and text files. The table of slots over the
 // file layer's pieces: names (file_names.h), opening (file_opening.h), record files
 // (record_file.h), output files (output_file.h), text files (text_file.h) and replacing a file
-// (file_replacement.h).
+// (file_replacement.h), with the locks one copy of the program honours for another (file_lock.h).
 //
 // File names are code page 437 text, as the program holds all its text, and reach the system as
 // UTF-8, resolved in one folder regardless of letter case. Opening never blocks and never
@@ -10,15 +10,22 @@
 // regular files, output files regular files or character devices (/dev/null), and a new file is
 // created only where nothing at all stands under the name, so a dangling link never leaves a file
 // at its target.
+//
+// What the program writes is whole or untouched: an output file that is a regular file is written
+// as a new file beside the old one, which is replaced only when the new one is committed
+// complete; until then, and when the run fails or ends early, the old file stays as it was.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <variant>
 
+#include "platform/file_faults.h"
 #include "platform/file_names.h"
 #include "platform/output_file.h"
 #include "platform/record_file.h"
@@ -79,22 +86,40 @@ class FileSlots {
   // The same, copied into `record`.
   bool readRecord(int slot, std::int64_t n, std::string& record);
   // Writes `bytes` into record n from byte `offset` of the record, straight to the file. Only those
-  // bytes change. Writing never extends a file unless the caller passes `allowExtend`.
-  bool writeRecord(int slot, std::int64_t n, std::string_view bytes, int offset = 0,
-                   bool allowExtend = false);
+  // bytes change; a write never extends the file.
+  bool writeRecord(int slot, std::int64_t n, std::string_view bytes, int offset = 0);
   bool atEnd(int slot) const;
   void clearEnd(int slot);
   // Number of whole or partial records.
   std::int64_t recordCount(int slot) const;
+  // Whether the record file in the slot is still whole, as it was opened: the reason when a read
+  // of it failed or its length changed since (another program cut it short); nothing otherwise.
+  std::error_code recordFileChanged(int slot) const;
+  // Locks the file in the slot against another copy of the program, without waiting: false when
+  // another copy holds it (lastError is FileRefusal::kInUse). The lock goes when the slot closes.
+  bool lock(int slot);
 
-  // Output files: created, or emptied when they exist; a file open in another slot is refused
-  // before anything changes. Writes are buffered and reach the file at the latest on seek, flush
-  // or close (a write of 64 KiB or more goes straight through when nothing is held back); a
-  // failure shows in the result of the call that hits it.
+  // Output files. For a regular file, or a name under which nothing stands, the output is a new,
+  // empty file beside it (file_replacement.h); the file itself is not touched until commit. A
+  // character device (/dev/null) is written directly. A name that could not be written (a folder,
+  // a FIFO, a link to nothing, a file without write permission) and a file open in another slot
+  // are refused before anything changes. Writes are buffered and reach the file at the latest on
+  // seek, flush or commit (a write of 64 KiB or more goes straight through when nothing is held
+  // back); a failure shows in the result of the call that hits it.
   bool openOutputFile(int slot, std::string_view name);
   bool write(int slot, std::string_view bytes);
   bool seek(int slot, std::int64_t offset);  // next write goes to this byte offset
   bool flush(int slot);
+  // Empties the output in the slot, to be written again from its start. Only a new file that is
+  // to replace a regular file can be emptied.
+  bool rewind(int slot);
+  // Puts the outputs in the slots in place of the files they replace, all or none (see
+  // CommitReplacements), and closes the slots. Each output's held-back bytes are written and the
+  // new file synced first. False when any step failed: lastError says why, lastFailedSlot() which
+  // file, and no file the outputs were to replace has changed.
+  bool commit(std::span<const int> slots);
+  bool commit(std::initializer_list<int> slots) { return commit({slots.begin(), slots.size()}); }
+  int lastFailedSlot() const { return lastFailedSlot_; }
 
   // Text files, read line by line. A line ends at CR LF, LF or a CR alone; the line ending is not
   // returned.
@@ -113,8 +138,9 @@ class FileSlots {
   // does not exist yet and they would name one file once it is created (the same folder, names
   // that differ at most in letter case).
   bool namesSameFile(std::string_view a, std::string_view b) const;
-  // Closes one slot (flushing an output file); closing a slot that is not open does nothing.
-  // Returns false when the final flush failed.
+  // Closes one slot; closing a slot that is not open does nothing. An output that was not
+  // committed is dropped: its new file is removed and the file it was to replace stays as it was
+  // (an output to a device is flushed). Returns false when a final flush failed.
   bool close(int slot);
   // Closes every open slot; false when any close failed.
   bool closeAll();
@@ -127,13 +153,9 @@ class FileSlots {
   // The reason of the last failed call.
   std::error_code lastError() const { return lastError_; }
 
-  // Writes whole records from record `first` on in one call, straight to the file; the file grows
-  // when they reach past its end. For files the caller keeps an image of and writes back in runs.
-  bool writeRecords(int slot, std::int64_t first, std::string_view bytes);
-  // Replaces the file the name resolves to with exactly `bytes`: they go to a new file in the same
-  // folder, which is then renamed over the old one, so a failure on the way leaves the old file as
-  // it was. The new file keeps the old one's permissions; only a regular file is replaced.
-  bool replaceFile(std::string_view name, std::string_view bytes);
+  // The calls of the file layer that fail in the middle of writing, counted, and made to fail on
+  // purpose by the tests.
+  FileFaults& faults() { return faults_; }
 
  private:
   using OpenFile = std::variant<std::monostate, RecordFile, OutputFile, TextFile>;
@@ -160,6 +182,8 @@ class FileSlots {
   // hold no block.
   RecordFile::Held held_[kSlotCount];
   std::error_code lastError_;
+  int lastFailedSlot_ = 0;
+  FileFaults faults_;
 };
 
 }  // namespace quorvane

@@ -1,6 +1,8 @@
 // A file being written: writes are collected in a buffer and reach the file in large pieces, at
 // the latest on seek, flush or close. A failed write is remembered, so that every later write,
-// flush and close reports it too: the file is known to be incomplete.
+// flush and close reports it too: the file is known to be incomplete. A regular file is written
+// as a new file beside the one it replaces (file_replacement.h), which it takes the place of only
+// when committed; a character device (/dev/null) is written directly.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/file_faults.h"
 #include "platform/file_opening.h"
+#include "platform/file_replacement.h"
 
 namespace quorvane {
 
@@ -17,26 +21,37 @@ class OutputFile {
   // Output is collected up to this size before it is written.
   static constexpr std::size_t kBuffer = 64 * 1024;
 
-  explicit OutputFile(Descriptor fd) : fd_(std::move(fd)) {}
+  // Writes to `fd`: the new file of `replacement`, or a device when that is not active.
+  OutputFile(Descriptor fd, FileFaults& faults, Replacement replacement = {})
+      : fd_(std::move(fd)), faults_(&faults), replacement_(std::move(replacement)) {}
 
   // Appends `bytes`; a write of kBuffer or more goes straight through when nothing is held back.
   bool Write(std::string_view bytes);
   // The next write goes to this byte offset.
   bool Seek(std::int64_t offset, std::error_code& error);
   bool Flush();
+  // Empties the new file, to be written again from its start; only a replacement can.
+  bool Rewind(std::error_code& error);
   // The bytes written, held back ones included, or -1 when the file cannot be looked at.
   std::int64_t Length() const;
+
+  // Writes out what is held back and syncs and closes the new file, ready to be committed; for a
+  // device, writes out what is held back.
+  bool Complete(std::error_code& error);
 
   // The failure that left the file incomplete; none while every write went through.
   std::error_code failure() const { return failure_; }
   int fd() const { return fd_.get(); }
   Descriptor& descriptor() { return fd_; }
+  Replacement& replacement() { return replacement_; }
 
  private:
   // Writes `bytes` at the write position; a failure is remembered.
   bool WriteOut(std::string_view bytes);
 
   Descriptor fd_;
+  FileFaults* faults_;
+  Replacement replacement_;
   std::string pending_;  // goes to the file at writePosition_
   std::int64_t writePosition_ = 0;
   std::error_code failure_;

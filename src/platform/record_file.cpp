@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/file_refusal.h"
 #include "platform/write_all.h"
 
 namespace quorvane {
@@ -38,10 +39,23 @@ ssize_t PreadFull(int fd, char* into, std::size_t size, off_t at) {
 
 }  // namespace
 
-RecordFile::RecordFile(Descriptor fd, int recordLength)
-    : fd_(std::move(fd)), recordLength_(recordLength), lastRecord_(kLastByte / recordLength) {
+RecordFile::RecordFile(Descriptor fd, int recordLength, FileFaults& faults)
+    : fd_(std::move(fd)),
+      faults_(&faults),
+      recordLength_(recordLength),
+      lastRecord_(kLastByte / recordLength) {
   const auto length = static_cast<std::size_t>(recordLength);
   block_.resize(std::max<std::size_t>(kRecordBlock / length, 1) * length);
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) == 0) openedLength_ = st.st_size;
+}
+
+std::error_code RecordFile::Changed() const {
+  if (readFailure_) return readFailure_;
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) != 0) return LastSystemError();
+  if (st.st_size != openedLength_) return make_error_code(FileRefusal::kChangedWhileRead);
+  return {};
 }
 
 RecordFile::Held RecordFile::held() const {
@@ -66,7 +80,7 @@ bool RecordFile::FillBlockFor(std::int64_t offset, std::error_code& error) {
   }
   const ssize_t got = PreadFull(fd_.get(), block_.data(), block_.size(), static_cast<off_t>(start));
   if (got < 0) {
-    error = LastSystemError();
+    error = readFailure_ = LastSystemError();
     blockBytes_ = 0;
     return false;
   }
@@ -111,8 +125,7 @@ bool RecordFile::Read(std::int64_t n, std::string_view& record, std::error_code&
   return true;
 }
 
-bool RecordFile::Write(std::int64_t n, std::string_view bytes, int offset, bool allowExtend,
-                       std::error_code& error) {
+bool RecordFile::Write(std::int64_t n, std::string_view bytes, int offset, std::error_code& error) {
   if (n < 1 || n > lastRecord_ || offset < 0 ||
       static_cast<std::int64_t>(offset) + static_cast<std::int64_t>(bytes.size()) > recordLength_) {
     error = std::make_error_code(std::errc::invalid_argument);
@@ -120,33 +133,20 @@ bool RecordFile::Write(std::int64_t n, std::string_view bytes, int offset, bool 
   }
   if (bytes.empty()) return true;
   const std::int64_t at = (n - 1) * recordLength_ + offset;
-  if (!allowExtend) {
-    struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0) {
-      error = LastSystemError();
-      return false;
-    }
-    // The file must never grow: a write that would reach past its end is refused whole.
-    if (at + static_cast<std::int64_t>(bytes.size()) > st.st_size) {
-      error = std::make_error_code(std::errc::file_too_large);
-      return false;
-    }
-  }
-  return WriteBytes(at, bytes, error);
-}
-
-bool RecordFile::WriteRecords(std::int64_t first, std::string_view bytes, std::error_code& error) {
-  const auto length = static_cast<std::int64_t>(bytes.size());
-  if (first < 1 || first > lastRecord_ || length > kLastByte - (first - 1) * recordLength_) {
-    error = std::make_error_code(std::errc::invalid_argument);
+  const std::int64_t end = at + static_cast<std::int64_t>(bytes.size());
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) != 0) {
+    error = LastSystemError();
     return false;
   }
-  return WriteBytes((first - 1) * recordLength_, bytes, error);
-}
-
-bool RecordFile::WriteBytes(std::int64_t at, std::string_view bytes, std::error_code& error) {
-  const std::int64_t end = at + static_cast<std::int64_t>(bytes.size());
-  if (const int failure = WriteAll(fd_.get(), bytes, static_cast<off_t>(at)); failure != 0) {
+  // The file must never grow: a write that would reach past its end is refused whole.
+  if (end > st.st_size) {
+    error = std::make_error_code(std::errc::file_too_large);
+    return false;
+  }
+  int failure = faults_->Check(FileCall::kWrite);
+  if (failure == 0) failure = WriteAll(fd_.get(), bytes, static_cast<off_t>(at));
+  if (failure != 0) {
     error = {failure, std::generic_category()};
     blockBytes_ = 0;  // the file may hold part of the write: read it afresh
     return false;

@@ -8,13 +8,14 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_faults.h"
 #include "platform/file_opening.h"
 
 namespace quorvane {
 
 class RecordFile {
  public:
-  RecordFile(Descriptor fd, int recordLength);
+  RecordFile(Descriptor fd, int recordLength, FileFaults& faults);
 
   // The records the block holds: records first to end - 1, from `data` on, `length` bytes each
   // (the last one padded with blanks when the file ends inside it).
@@ -30,13 +31,14 @@ class RecordFile {
   // needed. False past the last record (atEnd() is then set) and on a failed read (`error` says
   // why).
   bool Read(std::int64_t n, std::string_view& record, std::error_code& error);
-  // Writes `bytes` into record n from byte `offset` of the record. Only those bytes change; unless
-  // `allowExtend`, a write that would reach past the end of the file is refused whole.
-  bool Write(std::int64_t n, std::string_view bytes, int offset, bool allowExtend,
-             std::error_code& error);
-  // Writes whole records from record `first` on in one call; the file grows when they reach past
-  // its end.
-  bool WriteRecords(std::int64_t first, std::string_view bytes, std::error_code& error);
+  // Writes `bytes` into record n from byte `offset` of the record. Only those bytes change; a
+  // write that would reach past the end of the file is refused whole.
+  bool Write(std::int64_t n, std::string_view bytes, int offset, std::error_code& error);
+
+  // Whether the file is still the one that was opened, whole: a read that failed, or a length
+  // other than the file had when it was opened (another program cut it short or added to it),
+  // gives the reason; nothing when all is well.
+  std::error_code Changed() const;
 
   bool atEnd() const { return atEnd_; }
   void clearEnd() { atEnd_ = false; }
@@ -49,12 +51,13 @@ class RecordFile {
   bool BlockHolds(std::int64_t offset) const {
     return offset >= blockStart_ && offset < blockStart_ + static_cast<std::int64_t>(blockBytes_);
   }
-  // Writes `bytes` at byte `at` and keeps the block in step.
-  bool WriteBytes(std::int64_t at, std::string_view bytes, std::error_code& error);
   // A write of [at, end) went to the file: the block shows it, or is read afresh next time.
   void KeepBlockInStep(std::int64_t at, std::int64_t end, const char* bytes);
 
   Descriptor fd_;
+  FileFaults* faults_;
+  std::int64_t openedLength_ = -1;
+  std::error_code readFailure_;
   int recordLength_;
   std::int64_t lastRecord_;  // beyond it a record's bytes lie past what a file offset can hold
   bool atEnd_ = false;

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -68,6 +70,13 @@ struct Shared {
   bool haveShellModes = false;
   struct sigaction previous[NSIG] = {};  // by signal number
   bool installed[NSIG] = {};
+  // The files an ending signal removes. A place is filled before it is marked listed and marked
+  // unlisted before it is reused, so a handler only ever sees whole names.
+  struct ListedFile {
+    volatile sig_atomic_t listed = 0;
+    char path[PATH_MAX] = {};
+  };
+  ListedFile removed[kRemovedFiles];
 };
 Shared gShared;
 
@@ -81,11 +90,13 @@ void LeaveProgramMode() {
 
 void OnEndSignal(int sig) {
   LeaveProgramMode();
+  RemoveListedFiles();
   ::_exit(128 + sig);
 }
 
 void OnFault(int sig) {
   LeaveProgramMode();
+  RemoveListedFiles();
   // Hand the fault to whoever handled it before (the default action, or a sanitizer's report).
   ::sigaction(sig, &gShared.previous[sig], nullptr);
   ::raise(sig);
@@ -103,7 +114,8 @@ bool LeftAsItWas(const struct sigaction& current) {
   return (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL;
 }
 
-void Install(const HandledSignal& s) {
+void Install(const HandledSignal& s, SignalScope scope) {
+  if (s.role == Role::kLoop && scope == SignalScope::kBatch) return;
   struct sigaction current {};
   if (::sigaction(s.number, nullptr, &current) != 0) return;
   if (s.role == Role::kEnd && LeftAsItWas(current)) return;
@@ -130,14 +142,42 @@ void Install(const HandledSignal& s) {
 
 }  // namespace
 
-SignalHandling::SignalHandling() {
+void RemoveOnEndingSignal(const char* path) {
+  const std::size_t length = std::strlen(path);
+  if (length >= PATH_MAX) return;
+  for (Shared::ListedFile& file : gShared.removed) {
+    if (file.listed) continue;
+    std::memcpy(file.path, path, length + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    file.listed = 1;
+    return;
+  }
+}
+
+void KeepOnEndingSignal(const char* path) {
+  for (Shared::ListedFile& file : gShared.removed) {
+    if (file.listed && std::strcmp(file.path, path) == 0) {
+      file.listed = 0;
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      return;
+    }
+  }
+}
+
+void RemoveListedFiles() {
+  for (Shared::ListedFile& file : gShared.removed) {
+    if (file.listed) ::unlink(file.path);
+  }
+}
+
+SignalHandling::SignalHandling(SignalScope scope) {
   if (gShared.exists) throw std::logic_error("signal handling is set up already");
   if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::system_error(errno, std::generic_category(), "pipe");
   }
   gShared.exists = true;
   gShared.wakeFd = wake_[1];
-  ForEachHandledSignal(Install);
+  ForEachHandledSignal([scope](const HandledSignal& s) { Install(s, scope); });
 }
 
 SignalHandling::~SignalHandling() {

@@ -6,7 +6,10 @@
 //   signals, ...) ends the program with status 128 + the signal number. One that is ignored or
 //   handled by someone else when the program starts keeps that;
 // - SIGWINCH, SIGTSTP and SIGCONT are passed on to the key loop through a pipe, since the work
-//   they ask for cannot be done inside a handler.
+//   they ask for cannot be done inside a handler (only for the full-screen program).
+// Before the program ends on a signal, the files listed with RemoveOnEndingSignal are removed: the
+// new files being written beside the files they are to replace, so that an interrupted run leaves
+// the old files and nothing else.
 #pragma once
 
 #include <termios.h>
@@ -22,11 +25,26 @@ struct LoopSignals {
   bool continued = false;  // SIGCONT: stopped from outside and continued since
 };
 
+// Which signals a SignalHandling takes.
+enum class SignalScope {
+  kFullScreen,  // all of the above
+  kBatch,       // only those that end the program: job control and resizing keep their defaults
+};
+
+// Lists `path` among the files removed when a signal ends the program; at most kRemovedFiles at a
+// time (further ones are not listed). Safe to call whether or not a SignalHandling exists.
+void RemoveOnEndingSignal(const char* path);
+// Takes `path` off that list again.
+void KeepOnEndingSignal(const char* path);
+// Removes every file on the list now, as an ending signal does. Async-signal-safe.
+void RemoveListedFiles();
+inline constexpr int kRemovedFiles = 16;
+
 class SignalHandling {
  public:
   // Installs the handlers. Only one may exist. Throws std::system_error when the pipe cannot be
   // made.
-  SignalHandling();
+  explicit SignalHandling(SignalScope scope = SignalScope::kFullScreen);
   // Puts back what handled each signal before.
   ~SignalHandling();
   SignalHandling(const SignalHandling&) = delete;

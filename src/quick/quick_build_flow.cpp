@@ -137,7 +137,9 @@ std::optional<QuickBuildSetUp> AskQuickBuildSetUp(App& app) {
   setUp.ordersName = std::move(*orders);
   if (AskUnit(app, setUp) && AskExtraArmies(app, setUp) && AskMaxArmies(app, setUp)) return setUp;
 
-  // The orders file stays on disk, emptied by its dialog.
+  // The orders file was emptied when its name was accepted: backing out leaves it empty, the run's
+  // whole result.
+  app.files.commit({kOutputSlot});
   CloseQuestions(app, setUp);
   CloseAllFiles(app);
   return std::nullopt;

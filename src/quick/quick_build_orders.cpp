@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "orders/order_entry.h"
+#include "orders/run_outputs.h"
 #include "quick/allocate_planet.h"
 #include "report/number.h"
 #include "report/report_line.h"
@@ -95,7 +96,11 @@ class QuickBuildWalk {
 OrdersFileResult WriteQuickBuildOrders(PlanetReport& report, OrdersFile& orders,
                                        const QuickBuildOptions& options) {
   QuickBuildWalk(report, orders, options).Run();
-  return orders.Finish();
+  OrdersFileResult result = orders.Complete();
+  if (!result.error)
+    result.error = CommitRun(report, orders.files(), {{orders.slot(), orders.name()}});
+  orders.files().close(orders.slot());  // drops the new file of a failed run
+  return result;
 }
 
 }  // namespace quorvane

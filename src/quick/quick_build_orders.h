@@ -10,8 +10,10 @@
 namespace quorvane {
 
 // Walks the whole report from record 1, reading each record at most once, and appends the orders
-// to `orders` (opened empty); then finishes the file, which rewrites a single entry without its
-// location. Stops at the first failed write; the result names the file and the reason then.
+// to `orders` (opened empty); then completes the file, which writes a single entry without its
+// location, and, when the report was read whole, the orders replace the old file (CommitRun).
+// Stops at the first failed write; the result names the file that failed and why, and the old
+// orders file is then as it was.
 OrdersFileResult WriteQuickBuildOrders(PlanetReport& report, OrdersFile& orders,
                                        const QuickBuildOptions& options);
 

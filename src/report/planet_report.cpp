@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace quorvane {
 
@@ -16,7 +17,8 @@ std::int64_t RecordAfter(std::int64_t n, std::int64_t k) {
 
 }  // namespace
 
-PlanetReport::PlanetReport(FileSlots& files, int slot) : files_(files), slot_(slot) {}
+PlanetReport::PlanetReport(FileSlots& files, int slot, std::string name)
+    : files_(files), slot_(slot), name_(std::move(name)) {}
 
 void PlanetReport::Rewind() {
   atEnd_ = false;

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/file_error.h"
 #include "platform/file_slots.h"
 #include "report/report_line.h"
 
@@ -16,8 +18,9 @@ class PlanetReport {
  public:
   static constexpr int kSlot = 1;
 
-  // The report must already be open as a record file of 89-byte records in `slot`.
-  explicit PlanetReport(FileSlots& files, int slot = kSlot);
+  // The report must already be open as a record file of 89-byte records in `slot`; `name` is the
+  // name it was opened by, for the messages.
+  explicit PlanetReport(FileSlots& files, int slot = kSlot, std::string name = {});
 
   // The 87 characters of record n (n from 1), a view into the reader's block of records: nothing
   // is copied or allocated. The line stays unchanged until the next read (a WriteLine to the same
@@ -53,9 +56,16 @@ class PlanetReport {
   // Whole and partial records in the file.
   std::int64_t RecordCount() const;
 
+  // Whether the report was read whole: a read that failed, or a length that changed while it was
+  // read (another program cut it short), makes what was read from it incomplete, and the error
+  // names the report. A run checks this before its outputs replace the old files.
+  FileError Changed() const { return {name_, files_.recordFileChanged(slot_)}; }
+  const std::string& name() const { return name_; }
+
  private:
   FileSlots& files_;
   int slot_;
+  std::string name_;
   bool atEnd_ = false;
 };
 

@@ -11,6 +11,9 @@ ReportOpening Check(FileSlots& files, int slot, std::string_view name, RecordAcc
   if (!files.openRecordFile(slot, name, kReportRecordLength, access)) {
     return ReportOpening::kNotAvailable;
   }
+  // A report that is written (the manual build stores purchases in it) is held against another
+  // copy of the program doing the same.
+  if (access != RecordAccess::kRead && !files.lock(slot)) return ReportOpening::kNotAvailable;
   if (files.length(slot) < 1) return ReportOpening::kEmpty;
   std::string_view first;
   if (!files.readRecord(slot, 1, first)) return ReportOpening::kNotAvailable;

@@ -11,7 +11,8 @@ namespace quorvane {
 
 enum class ReportOpening {
   kOpened,
-  kNotAvailable,  // missing, not a regular file, or not open to the access asked for
+  kNotAvailable,  // missing, not a regular file, not open to the access asked for, or locked
+                  // for writing by another copy of the program
   kEmpty,         // no byte at all
   kNotAReport,    // its first record does not end in CR LF
 };
@@ -25,7 +26,8 @@ struct ReportOpened {
 // was open there) and says whether it can be used; the slot is left closed when it cannot.
 // A planet report's records are lines ending in CR LF: a file whose first record does not end so
 // is laid out otherwise (line ends converted to LF, lines trimmed) and would be misread
-// throughout. Nothing is ever created or changed.
+// throughout. Nothing is ever created or changed. A report opened to be written is locked
+// against another copy of the program (FileSlots::lock) until its slot closes.
 ReportOpened OpenPlanetReport(FileSlots& files, int slot, std::string_view name,
                               RecordAccess access);
 

@@ -24,8 +24,8 @@ struct FilePrompt {
   // Input dialog only: read only for the flows that only read the report; read and write for
   // manual build, which stores each planet's purchases in it.
   RecordAccess access = RecordAccess::kRead;
-  // Output dialog only: a file the flow writes itself beside the output (taldrex.cfg beside the
-  // build orders), which the output must never be; empty for none.
+  // Output dialog only: a file the output must never be, however it is named (letter case, a
+  // link): taldrex.cfg, which belongs to Taldrex as much as to the program; empty for none.
   std::string notThisFile;
 };
 
@@ -57,19 +57,23 @@ inline const FilePrompt kManualBuildOrdersPrompt{.title = " Build Orders ",
                                                  .defaultLine = "Default File Name: Build",
                                                  .promptText = "Enter Build File: ",
                                                  .defaultName = "build",
-                                                 .slot = kOutputSlot};
+                                                 .slot = kOutputSlot,
+                                                 .notThisFile = std::string(kTaldrexConfigName)};
 // Quick build: the build orders file.
 inline const FilePrompt kQuickBuildOrdersPrompt{.title = " Build Orders ",
                                                 .defaultLine = "Default File Name: Build",
                                                 .promptText = "Enter Build File: ",
                                                 .defaultName = "build",
-                                                .slot = kOutputSlot};
+                                                .slot = kOutputSlot,
+                                                .notThisFile = std::string(kTaldrexConfigName)};
 // Fleet commissioning: the commission orders file.
-inline const FilePrompt kCommissionDestinationPrompt{.title = " Destination ",
-                                                     .defaultLine = "Default File Name: Commish",
-                                                     .promptText = "Enter Destination File: ",
-                                                     .defaultName = "commish",
-                                                     .slot = kOutputSlot};
+inline const FilePrompt kCommissionDestinationPrompt{
+    .title = " Destination ",
+    .defaultLine = "Default File Name: Commish",
+    .promptText = "Enter Destination File: ",
+    .defaultName = "commish",
+    .slot = kOutputSlot,
+    .notThisFile = std::string(kTaldrexConfigName)};
 
 // What a dialog ends with. `key` is Enter or Esc. On Enter, `name` is the name the file was opened
 // under: the typed one, or the prompt's default when the field was left empty. `window` is the

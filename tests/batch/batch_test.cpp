@@ -104,7 +104,7 @@ Core QuickCore(UnitCode unit, bool extraArmies, int maxArmies) {
 
 Core CommissionCore(CommissionMode mode) {
   return [=](FileSlots& files, PlanetReport& report, const std::string& out) {
-    return OrdersLine(out, WriteCommissionOrders(report, files, 2, mode).linesWritten);
+    return OrdersLine(out, WriteCommissionOrders(report, files, 2, out, mode).linesWritten);
   };
 }
 
@@ -279,9 +279,9 @@ const RefusalCase kRefusals[] = {
     {"OrdersRefusedLeaveNoTaldrexCfg", {{"Planets", SampleReport()}}, {"orders", "--out", "nowhere/build"},
      R"(cannot write "nowhere/build": No such file or directory)"},
     {"OrdersOverANewTaldrexCfg", {{"Planets", SampleReport()}}, {"orders", "--out", "TALDREX.CFG"},
-     R"(cannot write "TALDREX.CFG": the command writes it already)"},
+     R"(cannot write "TALDREX.CFG": it is taldrex.cfg)"},
     {"OrdersOverTaldrexCfg", With({{"Planets", SampleReport()}}, kTaldrexRecords), {"orders", "--out", "taldrex.cfg"},
-     R"(cannot write "taldrex.cfg": the command writes it already)"},
+     R"(cannot write "taldrex.cfg": it is taldrex.cfg)"},
     {"TaldrexCfgIsAFolder", {{"Planets", SampleReport()}}, {"orders"},
      R"(cannot write "taldrex.cfg": Is a directory)", nullptr, "taldrex.cfg"},
 };

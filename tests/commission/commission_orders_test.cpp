@@ -32,7 +32,7 @@ Outcome Commission(const std::string& report, CommissionMode mode,
   EXPECT_TRUE(files.openRecordFile(1, "Planets", kReportRecordLength, RecordAccess::kReadWrite));
   EXPECT_TRUE(files.openOutputFile(2, output));
   PlanetReport planets(files);
-  Outcome outcome{WriteCommissionOrders(planets, files, 2, mode), {}};
+  Outcome outcome{WriteCommissionOrders(planets, files, 2, output, mode), {}};
   files.closeAll();
   if (output.front() != '/') outcome.bytes = test::ReadFileBytes(dir / output);  // not a device
   return outcome;
@@ -238,7 +238,8 @@ TEST(CommissionOrders, AFailedWriteIsReportedAsAFailure) {
   small.planet("A").docked(2, "sc");
   const Outcome few = Commission(small.bytes(), CommissionMode::Docked, test::kDevFull);
   EXPECT_FALSE(few.result.written);
-  EXPECT_EQ(few.result.error, std::errc::no_space_on_device);
+  EXPECT_EQ(few.result.error.code, std::errc::no_space_on_device);
+  EXPECT_EQ(few.result.error.file, test::kDevFull);
 
   // Enough lines (300 KB) that writing fails during the walk, not only at the end.
   constexpr int kPlanets = 1000;

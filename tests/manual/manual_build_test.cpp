@@ -395,8 +395,8 @@ const WriteFailure kWriteFailures[] = {
 
 class WriteFailures : public ManualBuild, public ::testing::WithParamInterface<WriteFailure> {};
 
-// A file that cannot be written is named in a message instead of the bell; what can be written
-// is written.
+// A file that cannot be written is named in a message instead of the bell; then neither file
+// changes: the orders and taldrex.cfg are one outcome.
 TEST_P(WriteFailures, AreReportedInsteadOfTheBell) {
   const WriteFailure& c = GetParam();
   if (c.ordersName == test::kDevFull) {
@@ -406,7 +406,7 @@ TEST_P(WriteFailures, AreReportedInsteadOfTheBell) {
   Run(TwoPlanets(), {kTab, "3", kEnter, kP, kTab, kEnter, c.ordersName, kEnter, "x"});
   ExpectScreen(kb.seen.back(), c.row, c.col, {c.message});
   EXPECT_EQ(console.bells(), 1);  // the message's own
-  if (c.configIsAFolder) ExpectFileBytes(dir / "build", kOrders);
+  EXPECT_FALSE(fs::exists(dir / "build"));
   ExpectAllClosed();
 }
 

@@ -15,6 +15,7 @@
 #include "support/config_record.h"
 #include "support/devices.h"
 #include "support/file_size_limit.h"
+#include "support/folder_snapshot.h"
 #include "support/report_builder.h"
 #include "support/temp_dir.h"
 
@@ -283,16 +284,17 @@ TEST(ManualOrders, AFullDiskForTheOrdersIsAnErrorNamingTheFile) {
   report.planet("A").purchase(kDestroyers);
   const Written written = Write(report.bytes(), std::nullopt, test::kDevFull);
   EXPECT_FALSE(written.result.ok());
-  EXPECT_EQ(written.result.orders.error.file, test::kDevFull);
-  EXPECT_EQ(written.result.orders.error.code, std::errc::no_space_on_device);
-  EXPECT_FALSE(written.result.config);
+  EXPECT_EQ(written.result.error.file, test::kDevFull);
+  EXPECT_EQ(written.result.error.code, std::errc::no_space_on_device);
+  EXPECT_EQ(written.config, std::nullopt);  // taldrex.cfg was not made either
 }
 
-TEST(ManualOrders, OrdersAreWrittenWhenTaldrexCfgCannotBeOpenedOrWritten) {
+// One run, one outcome: when taldrex.cfg cannot be read or written, the orders file is not
+// replaced either, and the result names taldrex.cfg.
+TEST(ManualOrders, NeitherFileChangesWhenTaldrexCfgCannotBeWritten) {
   ReportBuilder report;
   report.planet("A").purchase(PurchaseText({{1, " 5   3P"}, {8, "  15   "}, {11, "40"}}));
   report.planet("B").at(1, 2).purchase(kDestroyers);
-  const std::string orders = Entries({"B 10 20 I 1 3 0", "B 1 2 I 1 3 0"});
   struct Case {
     const char* what;
     bool folder;      // taldrex.cfg is a folder
@@ -307,7 +309,9 @@ TEST(ManualOrders, OrdersAreWrittenWhenTaldrexCfgCannotBeOpenedOrWritten) {
     SCOPED_TRACE(c.what);
     test::TempDir dir;
     test::WriteFileBytes(dir / "Planets", report.bytes());
+    test::WriteFileBytes(dir / "build", "last turn");
     if (c.folder) std::filesystem::create_directory(dir / "taldrex.cfg");
+    const test::Folder before = test::Snapshot(dir.path());
     const test::FileSizeLimit limit(c.fileSize);
     FileSlots files(dir.path());
     ASSERT_TRUE(files.openRecordFile(1, "Planets", kReportRecordLength, RecordAccess::kReadWrite));
@@ -318,11 +322,9 @@ TEST(ManualOrders, OrdersAreWrittenWhenTaldrexCfgCannotBeOpenedOrWritten) {
     PlanetReport planets(files);
     const ManualOrdersResult result = WriteManualOrders(planets, ordersFile, config);
     files.closeAll();
-    test::ExpectFileBytes(dir / "build", orders);
-    EXPECT_FALSE(result.orders.error);
-    EXPECT_EQ(result.orders.entries, 2);
-    EXPECT_EQ(result.config.file, "taldrex.cfg");
-    EXPECT_EQ(result.config.code, c.code);
+    EXPECT_EQ(result.error.file, "taldrex.cfg");
+    EXPECT_EQ(result.error.code, c.code);
+    EXPECT_EQ(test::Snapshot(dir.path()), before);
   }
 }
 

@@ -6,15 +6,19 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/file_refusal.h"
+#include "report/planet_report.h"
 #include "support/bytes.h"
 #include "support/config_model.h"
 #include "support/config_record.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace quorvane {
 namespace {
@@ -51,7 +55,7 @@ void Apply(PermanentItems& items, const std::vector<Item>& calls) {
   }
 }
 
-// The file after opening it with ConfigFile, the calls and a flush, in `dir`.
+// The file after opening it with ConfigFile, the calls, and the new file committed, in `dir`.
 std::string Indexed(const std::string& before, const std::vector<Item>& calls,
                     const test::TempDir& dir = test::TempDir()) {
   std::filesystem::remove(dir / "taldrex.cfg");
@@ -60,7 +64,8 @@ std::string Indexed(const std::string& before, const std::vector<Item>& calls,
   ConfigFile config(files);
   EXPECT_TRUE(config.Open());
   Apply(config, calls);
-  EXPECT_TRUE(config.Flush());
+  EXPECT_TRUE(config.Complete());
+  if (config.slot() != 0) EXPECT_TRUE(files.commit({config.slot()}));
   files.closeAll();
   return test::ReadFileBytes(dir / "taldrex.cfg");
 }
@@ -203,8 +208,8 @@ TEST(ConfigFile, RandomFilesAndItemsLeaveTheBytesOfTheRecordByRecordSearch) {
   }
 }
 
-// Which records a run writes: only those whose bytes change.
-TEST(ConfigFile, WritesOnlyTheRecordsThatChange) {
+// A run that changes no byte leaves the file as it is: it is not written at all.
+TEST(ConfigFile, AnUnchangedFileIsNotWritten) {
   test::TempDir dir;
   const std::string before = kTaldrex + kTaldrex + kUsed;
   test::WriteFileBytes(dir / "taldrex.cfg", before);
@@ -214,9 +219,10 @@ TEST(ConfigFile, WritesOnlyTheRecordsThatChange) {
   // The same item stored again, and a release of a planet that has no record.
   config.SavePermanentItem({"(1,1)  ", "   "}, 1, " 5   1P", true);
   config.ReleasePlanetRecord("(5,5)  ", "  0");
-  // Changed behind the program's back: a flush that rewrote unchanged records would undo this.
+  // Changed behind the program's back: a run that rewrote the file would undo this.
   test::WriteFileBytes(dir / "taldrex.cfg", before + "marker");
-  ASSERT_TRUE(config.Flush());
+  ASSERT_TRUE(config.Complete());
+  EXPECT_EQ(config.slot(), 0);
   files.closeAll();
   test::ExpectFileBytes(dir / "taldrex.cfg", before + "marker");
 }
@@ -251,30 +257,95 @@ TEST(ConfigFile, AFileThatCannotBeOpenedIsReportedByName) {
   EXPECT_EQ(config.error().file, "taldrex.cfg");
   EXPECT_EQ(config.error().code, std::errc::is_a_directory);
   config.SavePermanentItem({"(1,1)  ", "   "}, 1, " 5   1P", true);  // does nothing
-  EXPECT_FALSE(config.Flush());
+  EXPECT_FALSE(config.Complete());
   EXPECT_EQ(files.firstFreeSlot(), 1);
 }
 
-TEST(ConfigFile, AReadOnlyFileCannotBeOpened) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+// A file the player may not write is read, but never replaced.
+TEST(ConfigFile, AReadOnlyFileIsNotReplaced) {
   test::TempDir dir;
-  test::WriteFileBytes(dir / "taldrex.cfg", kTaldrex + kTaldrex);
-  std::filesystem::permissions(dir / "taldrex.cfg", std::filesystem::perms::owner_read);
+  const std::string before = kTaldrex + kTaldrex;
+  test::WriteFileBytes(dir / "taldrex.cfg", before);
+  std::filesystem::permissions(dir / "taldrex.cfg", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
+  const test::AsUnprivilegedUser nobody(dir.path());
   FileSlots files(dir.path());
   ConfigFile config(files);
-  EXPECT_FALSE(config.Open());
+  ASSERT_TRUE(config.Open());
+  EXPECT_FALSE(config.Complete());  // a new blank record 3 would be due
+  EXPECT_EQ(config.error().file, "taldrex.cfg");
   EXPECT_EQ(config.error().code, std::errc::permission_denied);
+  files.closeAll();
+  test::ExpectFileBytes(dir / "taldrex.cfg", before);
 }
 
-TEST(ConfigFile, AFailedWriteIsReportedByName) {
+TEST(ConfigFile, AFailedWriteIsReportedByNameAndLeavesNothing) {
   test::TempDir dir;
   FileSlots files(dir.path());
   ConfigFile config(files);
   ASSERT_TRUE(config.Open());  // a new file: its first two records are due
   const test::FileSizeLimit full(100);
-  EXPECT_FALSE(config.Flush());
+  EXPECT_FALSE(config.Complete());
   EXPECT_EQ(config.error().file, "taldrex.cfg");
   EXPECT_EQ(config.error().code, std::errc::file_too_large);
+  files.closeAll();
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// While one run holds taldrex.cfg, another waits its bounded time and is then refused: it never
+// reads the file before the first has replaced it.
+TEST(ConfigFile, OneWriterAtATime) {
+  test::TempDir dir;
+  {
+    FileSlots files(dir.path());
+    ConfigFile first(files);
+    ASSERT_TRUE(first.Open());
+    FileSlots other(dir.path());
+    ConfigFile second(other, std::chrono::milliseconds(100));
+    EXPECT_FALSE(second.Open());
+    EXPECT_EQ(second.error().code, FileRefusal::kInUse);
+    EXPECT_EQ(second.error().file, "taldrex.cfg");
+    ASSERT_TRUE(first.Complete());
+    ASSERT_TRUE(files.commit({first.slot()}));
+  }  // the first lets go with the object
+  FileSlots files(dir.path());
+  ConfigFile next(files, std::chrono::milliseconds(100));
+  EXPECT_TRUE(next.Open());
+}
+
+// The planet report reached as taldrex.cfg (a link, a hard link, another letter case) is never
+// written over with configuration records.
+TEST(ConfigFile, TheReportIsNeverTakenForIt) {
+  test::TempDir dir;
+  const std::string report(89 * 3, 'r');
+  struct Case {
+    const char* label;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"hard link",
+       [&] { std::filesystem::create_hard_link(dir / "Planets", dir / "taldrex.cfg"); }},
+      {"symbolic link", [&] { std::filesystem::create_symlink("Planets", dir / "taldrex.cfg"); }},
+      {"letter case", [&] { std::filesystem::rename(dir / "Planets", dir / "TALDREX.CFG"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      std::filesystem::remove(entry.path());
+    }
+    test::WriteFileBytes(dir / "Planets", report);
+    c.make();
+    const std::string reportName =
+        std::filesystem::exists(dir / "Planets") ? "Planets" : "TALDREX.CFG";
+    FileSlots files(dir.path());
+    ASSERT_TRUE(files.openRecordFile(PlanetReport::kSlot, reportName, 89, RecordAccess::kRead));
+    ConfigFile config(files);
+    EXPECT_FALSE(config.Open());
+    EXPECT_EQ(config.error().code, FileRefusal::kIsTheReport);
+    files.closeAll();
+    test::ExpectFileBytes(dir / reportName, report);
+  }
 }
 
 }  // namespace

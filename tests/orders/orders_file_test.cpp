@@ -17,27 +17,20 @@ namespace {
 const std::string kFirst = "B 12 34 I 1 10 3 2 9 5 0\rQ\r";
 const std::string kSecond = "B 5 7 I 9 20\rQ\r";
 
-ino_t InodeOf(const std::filesystem::path& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
 class OrdersFileTest : public ::testing::Test {
  protected:
-  // Writes the entries to "build" and finishes the file.
+  // Writes the entries to "build", completes the file and commits it.
   OrdersFileResult Write(const std::vector<std::string>& entries) {
     EXPECT_TRUE(files.openOutputFile(2, "build"));
-    inode = InodeOf(dir / "build");
     OrdersFile orders(files, 2, "build");
     for (const std::string& entry : entries) EXPECT_TRUE(orders.Append(entry));
-    OrdersFileResult result = orders.Finish();
-    EXPECT_FALSE(files.isOpen(2));
+    OrdersFileResult result = orders.Complete();
+    EXPECT_TRUE(files.commit({2}));
     return result;
   }
 
   test::TempDir dir;
   FileSlots files{dir.path()};
-  ino_t inode = 0;
 };
 
 TEST_F(OrdersFileTest, OneEntryLosesItsLocation) {
@@ -49,12 +42,11 @@ TEST_F(OrdersFileTest, OneEntryLosesItsLocation) {
   EXPECT_FALSE(result.error);
 }
 
-TEST_F(OrdersFileTest, TwoEntriesKeepTheirLocationsInTheirOrderAndTheFileIsNotRewritten) {
+TEST_F(OrdersFileTest, TwoEntriesKeepTheirLocationsInTheirOrder) {
   const OrdersFileResult result = Write({kFirst, kSecond});
   test::ExpectFileBytes(dir / "build", kFirst + "\r\n" + kSecond + "\r\n");
   EXPECT_FALSE(result.compacted);
   EXPECT_EQ(result.bytes, static_cast<std::int64_t>(kFirst.size() + kSecond.size() + 4));
-  EXPECT_EQ(InodeOf(dir / "build"), inode);
 }
 
 // The file is read back line by line, lines ending at CR: a quantity that a damaged report gave
@@ -69,11 +61,11 @@ TEST_F(OrdersFileTest, TheShortFormCountsTheLinesThatBeginWithB) {
   test::ExpectFileBytes(dir / "build", "B I 1 2\n 0\rQ\r\r\n");
 }
 
-TEST_F(OrdersFileTest, NoEntryLeavesTheFileEmptyAndNotRewritten) {
+TEST_F(OrdersFileTest, NoEntryLeavesTheFileEmpty) {
+  test::WriteFileBytes(dir / "build", kFirst);
   const OrdersFileResult result = Write({});
   test::ExpectFileBytes(dir / "build", "");
   EXPECT_FALSE(result.compacted);
-  EXPECT_EQ(InodeOf(dir / "build"), inode);
 }
 
 TEST_F(OrdersFileTest, ManyEntriesGoOutInBlocksWithNothingLost) {
@@ -96,11 +88,10 @@ TEST(OrdersFile, AFullDiskIsAnErrorNamingTheFile) {
     ASSERT_TRUE(files.openOutputFile(2, test::kDevFull));
     OrdersFile orders(files, 2, test::kDevFull);
     for (int i = 0; i < entries; ++i) orders.Append(kSecond);
-    const OrdersFileResult result = orders.Finish();
+    const OrdersFileResult result = orders.Complete();
     EXPECT_EQ(result.error.file, test::kDevFull) << entries;
     EXPECT_EQ(result.error.code, std::errc::no_space_on_device) << entries;
     EXPECT_FALSE(result.compacted);
-    EXPECT_FALSE(files.isOpen(2));
     EXPECT_FALSE(orders.Append(kSecond));
   }
 }
@@ -112,10 +103,11 @@ TEST(OrdersFile, ADeviceTakesTheEntriesAsTheyAreAndIsNoError) {
   ASSERT_TRUE(files.openOutputFile(2, "/dev/null"));
   OrdersFile orders(files, 2, "/dev/null");
   orders.Append(kSecond);
-  const OrdersFileResult result = orders.Finish();
+  const OrdersFileResult result = orders.Complete();
   EXPECT_FALSE(result.error) << result.error.code.message();
   EXPECT_FALSE(result.compacted);
   EXPECT_EQ(result.entries, 1);
+  EXPECT_TRUE(files.commit({2}));
 }
 
 }  // namespace

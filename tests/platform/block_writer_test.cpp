@@ -37,7 +37,7 @@ TEST(BlockWriter, LinesReachTheFileInOrderAcrossBlocks) {
     expected += line;
   }
   ASSERT_TRUE(writer.Flush());
-  ASSERT_TRUE(files.close(2));
+  ASSERT_TRUE(files.commit({2}));
   test::ExpectFileBytes(dir / "out", expected);
 }
 

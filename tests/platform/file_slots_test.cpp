@@ -132,7 +132,7 @@ TEST_F(FileSlotsTest, WriteChangesOnlyItsBytesAndLaterReadsSeeIt) {
   EXPECT_EQ(rec, "BxyB\n");
 }
 
-TEST_F(FileSlotsTest, WritesNeverExtendTheFileUnlessAllowed) {
+TEST_F(FileSlotsTest, WritesNeverExtendTheFile) {
   const std::string original = "AAAA\nBB";
   WriteFileBytes(dir / "r", original);
   ASSERT_TRUE(slots.openRecordFile(1, "r", 5, RecordAccess::kReadWrite));
@@ -158,22 +158,6 @@ TEST_F(FileSlotsTest, WritesNeverExtendTheFileUnlessAllowed) {
   std::string rec;
   ASSERT_TRUE(slots.readRecord(1, 2, rec));
   EXPECT_EQ(rec, "xy   ");
-  EXPECT_TRUE(slots.writeRecord(1, 3, "CCCC\n", 0, /*allowExtend=*/true));
-  ExpectFileBytes(dir / "r", "AAAA\nxy\0\0\0CCCC\n"sv);
-  ASSERT_TRUE(slots.readRecord(1, 2, rec));  // no longer the short last record
-  EXPECT_EQ(rec, "xy\0\0\0"sv);
-}
-
-TEST_F(FileSlotsTest, ExtendedRecordsReadBackAfterAnEarlierEndOfFile) {
-  ASSERT_TRUE(slots.openRecordFile(1, "cfg", 4, RecordAccess::kReadWriteCreate));
-  EXPECT_EQ(slots.length(1), 0);
-  std::string rec;
-  EXPECT_FALSE(slots.readRecord(1, 1, rec));
-  ASSERT_TRUE(slots.writeRecord(1, 1, "abcd", 0, true));
-  ASSERT_TRUE(slots.writeRecord(1, 2, "efgh", 0, true));
-  ASSERT_TRUE(slots.readRecord(1, 2, rec));
-  EXPECT_EQ(rec, "efgh");
-  EXPECT_EQ(slots.recordCount(1), 2);
 }
 
 TEST_F(FileSlotsTest, RecordFileOpenFailsForAMissingFileUnlessCreating) {
@@ -186,16 +170,14 @@ TEST_F(FileSlotsTest, RecordFileOpenFailsForAMissingFileUnlessCreating) {
 }
 
 TEST_F(FileSlotsTest, OutputIsBufferedUntilFlushAndCountsInTheLength) {
-  WriteFileBytes(dir / "out", "old contents");
   ASSERT_TRUE(slots.openOutputFile(2, "out"));
-  ExpectFileBytes(dir / "out", "");  // emptied on opening
   ASSERT_TRUE(slots.write(2, "abc"));
   EXPECT_EQ(slots.length(2), 3);
-  ExpectFileBytes(dir / "out", "");  // still held back
   ASSERT_TRUE(slots.flush(2));
-  ExpectFileBytes(dir / "out", "abc");
+  EXPECT_EQ(slots.length(2), 3);
   ASSERT_TRUE(slots.write(2, "def"));
-  ASSERT_TRUE(slots.close(2));
+  EXPECT_EQ(slots.length(2), 6);
+  ASSERT_TRUE(slots.commit({2}));
   ExpectFileBytes(dir / "out", "abcdef");
 }
 
@@ -205,7 +187,7 @@ TEST_F(FileSlotsTest, SeekFlushesAndMovesTheNextWrite) {
   ASSERT_TRUE(slots.seek(2, 2));
   ASSERT_TRUE(slots.write(2, "XY"));
   EXPECT_EQ(slots.length(2), 6);
-  ASSERT_TRUE(slots.closeAll());
+  ASSERT_TRUE(slots.commit({2}));
   ExpectFileBytes(dir / "out", "abXYef");
 }
 
@@ -304,6 +286,7 @@ TEST_F(FileSlotsTest, OpeningUsesTheResolvedNameAndNewFilesKeepTheTypedName) {
   ASSERT_TRUE(slots.openOutputFile(2, "Build"));
   EXPECT_FALSE(slots.isSameFile(1, "Build"));
   EXPECT_FALSE(slots.isSameFile(1, "nothing"));
+  ASSERT_TRUE(slots.commit({2}));
   slots.closeAll();
   EXPECT_TRUE(std::filesystem::exists(dir / "Build"));
   EXPECT_EQ(ReadFileBytes(dir / "Planets"), "Pl");
@@ -373,7 +356,7 @@ TEST_F(FileSlotsTest, SlotsAreNumberedAndCloseAllClosesEveryOne) {
   EXPECT_FALSE(slots.isOpen(1));
   EXPECT_FALSE(slots.isOpen(2));
   EXPECT_EQ(slots.length(1), -1);
-  ExpectFileBytes(dir / "out", "held");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));  // never committed
   for (int slot = 1; slot < FileSlots::kSlotCount; ++slot) {
     ASSERT_TRUE(slots.openOutputFile(slot, "f" + std::to_string(slot)));
   }
@@ -388,66 +371,6 @@ TEST_F(FileSlotsTest, OperationsOnTheWrongKindOfSlotFail) {
   EXPECT_FALSE(slots.readTextLine(2, rec));
   EXPECT_FALSE(slots.write(5, "x"));
   EXPECT_EQ(slots.lastError(), std::errc::bad_file_descriptor);
-}
-
-TEST_F(FileSlotsTest, WriteRecordsWritesSeveralRecordsAtOnceAndMayExtend) {
-  WriteFileBytes(dir / "r", "AAAA\nBBBB\n");
-  ASSERT_TRUE(slots.openRecordFile(1, "r", 5, RecordAccess::kReadWrite));
-  std::string_view view;
-  ASSERT_TRUE(slots.readRecord(1, 2, view));  // the block now holds the file
-  ASSERT_TRUE(slots.writeRecords(1, 2, "bbbb\ncccc\n"));
-  ExpectFileBytes(dir / "r", "AAAA\nbbbb\ncccc\n");
-  std::string rec;
-  ASSERT_TRUE(slots.readRecord(1, 2, rec));
-  EXPECT_EQ(rec, "bbbb\n");
-  ASSERT_TRUE(slots.readRecord(1, 3, rec));
-  EXPECT_EQ(rec, "cccc\n");
-  ASSERT_TRUE(slots.readRecord(1, 1, view));
-  ASSERT_TRUE(slots.writeRecords(1, 1, "1111\n2222\n"));  // inside the block: views show it
-  EXPECT_EQ(view, "1111\n");
-  EXPECT_FALSE(slots.writeRecords(1, 0, "x"));
-  EXPECT_EQ(slots.lastError(), std::errc::invalid_argument);
-}
-
-// The file is written whole under a new name and renamed over the old one: the old file's
-// permissions stay, a link stays a link, and nothing else is left in the folder.
-TEST_F(FileSlotsTest, ReplaceFileSwapsInTheNewBytes) {
-  WriteFileBytes(dir / "build", "two entries");
-  ASSERT_EQ(::chmod((dir / "build").c_str(), 0640), 0);
-  std::filesystem::create_symlink("build", dir / "link");
-  ASSERT_TRUE(slots.replaceFile("BUILD", "one"));  // found regardless of letter case
-  ExpectFileBytes(dir / "build", "one");
-  struct stat st {};
-  ASSERT_EQ(::stat((dir / "build").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-
-  ASSERT_TRUE(slots.replaceFile("link", "through the link"));
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
-  ExpectFileBytes(dir / "build", "through the link");
-
-  ASSERT_TRUE(slots.replaceFile("new", "made"));
-  ExpectFileBytes(dir / "new", "made");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"build", "link", "new"}));
-}
-
-TEST_F(FileSlotsTest, ReplaceFileRefusesWhatItCannotReplaceSafely) {
-  std::filesystem::create_directory(dir / "folder");
-  EXPECT_FALSE(slots.replaceFile("folder", "x"));
-  EXPECT_EQ(slots.lastError(), std::errc::invalid_argument);
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
-  EXPECT_FALSE(slots.replaceFile("no-such-folder/build", "x"));
-  EXPECT_EQ(slots.lastError(), std::errc::no_such_file_or_directory);
-  std::filesystem::create_symlink("nowhere", dir / "dangling");
-  EXPECT_FALSE(slots.replaceFile("dangling", "x"));
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
-  FileSlots devices{"/dev"};
-  EXPECT_FALSE(devices.replaceFile("null", "x"));  // a device is never renamed over
 }
 
 }  // namespace

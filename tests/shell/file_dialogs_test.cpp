@@ -137,7 +137,11 @@ TEST_P(DefaultNames, EmptyFieldOpensTheDefaultName) {
   ASSERT_EQ(result.key, kEnter);
   EXPECT_EQ(result.name, c.defaultName);
   EXPECT_TRUE(files.isOpen(c.prompt->slot));
-  EXPECT_TRUE(files.isSameFile(c.prompt->slot, c.defaultName));
+  if (report) {
+    EXPECT_TRUE(files.isSameFile(c.prompt->slot, c.defaultName));
+  } else {
+    ASSERT_TRUE(files.commit({kOutputSlot}));  // an output takes its name once committed
+  }
   EXPECT_EQ(FolderNames(), std::vector<std::string>{c.defaultName});
   // An accepted report leaves its window for the flow; the output dialog closes its own.
   EXPECT_EQ(TopWindow(), report ? result.window : 0);
@@ -290,7 +294,7 @@ TEST_F(FileDialogs, NamesAreUtf8OnDisk) {
   }
   Keys("Ausgabe-\x84", {kEnter});
   ASSERT_EQ(AskOutputFile(app, kQuickBuildOrdersPrompt).key, kEnter);
-  files.closeAll();
+  ASSERT_TRUE(files.commit({2}));
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"Ausgabe-\u00e4", "Pl\u00e4nets"}));
   EXPECT_EQ(console.bells(), 0);
 }
@@ -315,11 +319,20 @@ TEST_F(FileDialogs, OutputInMissingFolderIsRefusedAndAskedAgain) {
   EXPECT_EQ(TopWindow(), 0);
 }
 
-TEST_F(FileDialogs, ExistingOutputIsEmptied) {
+// An accepted output is a new, empty file that replaces the old one when the flow commits it;
+// until then, and when the flow ends without it, the old file stands.
+TEST_F(FileDialogs, AnAcceptedOutputReplacesTheOldFileOnlyWhenCommitted) {
   WriteFileBytes(dir / "build", "old orders\r\n");
   Keys("BUILD", {kEnter});
   ASSERT_EQ(AskOutputFile(app, kManualBuildOrdersPrompt).key, kEnter);
+  ExpectFileBytes(dir / "build", "old orders\r\n");
   files.closeAll();
+  ExpectFileBytes(dir / "build", "old orders\r\n");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"build"});
+
+  Keys("BUILD", {kEnter});
+  ASSERT_EQ(AskOutputFile(app, kManualBuildOrdersPrompt).key, kEnter);
+  ASSERT_TRUE(files.commit({kOutputSlot}));
   ExpectFileBytes(dir / "build", "");
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"build"});
 }
@@ -338,7 +351,8 @@ TEST_F(FileDialogs, OpenReportIsRefusedAsOutput) {
   EXPECT_EQ(result.name, "orders");
   EXPECT_EQ(result.window, 0);
   EXPECT_TRUE(files.isOpen(1));
-  EXPECT_TRUE(files.isSameFile(2, "orders"));
+  ASSERT_TRUE(files.commit({2}));
+  EXPECT_TRUE(std::filesystem::exists(dir / "orders"));
   files.closeAll();
   ExpectFileBytes(dir / "Planets", kReportLine);
 }
@@ -355,7 +369,7 @@ TEST_F(FileDialogs, EscFromInputDialogClosesWindowAndAllFiles) {
     EXPECT_FALSE(files.isOpen(2));
     EXPECT_EQ(TopWindow(), 0);
   }
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"left-open"});
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{});  // the output was never committed
 }
 
 TEST_F(FileDialogs, EscFromOutputDialogClosesOnlyItsWindow) {

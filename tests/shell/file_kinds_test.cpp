@@ -200,6 +200,10 @@ TEST_P(FileKinds, AnswerAndFolderAfterwards) {
     if (prompt == Prompt::kReadingFlow) {
       EXPECT_FALSE(files.writeRecord(1, 1, "Z"));
     }
+    // An output changes what stands under the name once the flow commits it, empty here.
+    if (prompt == Prompt::kOutput) {
+      EXPECT_TRUE(files.commit({2}));
+    }
   } else {
     EXPECT_EQ(result.key, kEsc);
     EXPECT_EQ(console.bells(), 1);

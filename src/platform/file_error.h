@@ -1,4 +1,4 @@
-// A failed file operation as the build writers report it: the name of the file and the reason.
+// A failed file operation as the writers report it: the name of the file and the reason.
 #pragma once
 
 #include <string>
