@@ -3,7 +3,6 @@
 #include "orders/config_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <random>
@@ -15,6 +14,7 @@
 #include "support/config_record.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace quorvane {
 namespace {
@@ -256,14 +256,29 @@ TEST(ConfigFile, AFileThatCannotBeOpenedIsReportedByName) {
 }
 
 TEST(ConfigFile, AReadOnlyFileCannotBeOpened) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
   test::TempDir dir;
   test::WriteFileBytes(dir / "taldrex.cfg", kTaldrex + kTaldrex);
-  std::filesystem::permissions(dir / "taldrex.cfg", std::filesystem::perms::owner_read);
+  namespace fs = std::filesystem;
+  fs::permissions(dir / "taldrex.cfg",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const test::AsUnprivilegedUser user(dir.path());  // root would write it all the same
   FileSlots files(dir.path());
   ConfigFile config(files);
   EXPECT_FALSE(config.Open());
   EXPECT_EQ(config.error().code, std::errc::permission_denied);
+}
+
+// A taldrex.cfg that is a link to a device is refused before anything is written to the device
+// (to a terminal, the blank records of a new file would show on the screen).
+TEST(ConfigFile, ALinkToADeviceIsRefused) {
+  ASSERT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  test::TempDir dir;
+  std::filesystem::create_symlink("/dev/null", dir / "taldrex.cfg");
+  FileSlots files(dir.path());
+  ConfigFile config(files);
+  EXPECT_FALSE(config.Open());
+  EXPECT_EQ(config.error().code, std::errc::no_such_device_or_address);
+  EXPECT_EQ(files.firstFreeSlot(), 1);
 }
 
 TEST(ConfigFile, AFailedWriteIsReportedByName) {
