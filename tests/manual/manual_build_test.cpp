@@ -205,6 +205,15 @@ TEST_F(ManualBuild, AFourDigitQuantityIsBoughtWhole) {
       WithRecordText(original, 7, PurchaseText({{1, " 51000"}, {8, "5000"}, {11, "9999"}})));
 }
 
+// Down moves the highlight to the Cruiser; Enter on an empty field buys nothing.
+TEST_F(ManualBuild, DownPicksTheNextUnitAndAnEmptyFieldBuysNothing) {
+  Run(TwoPlanets(), {kTab, kDown, "2", kEnter, kEnter, kTab, kEsc});
+  EXPECT_EQ(console.bells(), 0);
+  ExpectFileBytes(dir / "Planets",
+                  WithRecordText(original, kAlphaPurchaseLine,
+                                 PurchaseText({{2, "15   2"}, {8, "  30"}, {11, "50"}})));
+}
+
 TEST_F(ManualBuild, TooDearAPurchaseShowsTheBoxAndChangesNothing) {
   Run(TwoPlanets(), {kTab, kUp, "3", kEnter, "x", kTab, kEsc});  // 3 Batteries: 60 of 50
   ASSERT_EQ(kb.seen.size(), 8u);
