@@ -194,6 +194,26 @@ TEST_F(ManualBuild, BuyingAndMarkingShowOnTheRowAndTheTabBackStoresThem) {
                                  PurchaseText({{1, " 5   3P"}, {8, "  15"}, {11, "50"}})));
 }
 
+// The quantity field takes four digits: 1000 Destroyers are bought and stored in Alpha's
+// PurchaseLine (record 7), not 100.
+TEST_F(ManualBuild, AFourDigitQuantityIsBoughtWhole) {
+  ReportBuilder r;
+  r.planet("Alpha").starbase().credits(9999);
+  Run(r.bytes(), {kTab, "1000", kEnter, kTab, kEsc});
+  ExpectFileBytes(
+      dir / "Planets",
+      WithRecordText(original, 7, PurchaseText({{1, " 51000"}, {8, "5000"}, {11, "9999"}})));
+}
+
+// Down moves the highlight to the Cruiser; Enter on an empty field buys nothing.
+TEST_F(ManualBuild, DownPicksTheNextUnitAndAnEmptyFieldBuysNothing) {
+  Run(TwoPlanets(), {kTab, kDown, "2", kEnter, kEnter, kTab, kEsc});
+  EXPECT_EQ(console.bells(), 0);
+  ExpectFileBytes(dir / "Planets",
+                  WithRecordText(original, kAlphaPurchaseLine,
+                                 PurchaseText({{2, "15   2"}, {8, "  30"}, {11, "50"}})));
+}
+
 TEST_F(ManualBuild, TooDearAPurchaseShowsTheBoxAndChangesNothing) {
   Run(TwoPlanets(), {kTab, kUp, "3", kEnter, "x", kTab, kEsc});  // 3 Batteries: 60 of 50
   ASSERT_EQ(kb.seen.size(), 8u);

@@ -73,6 +73,15 @@ void BuLineBeforeThePlanets(ReportBuilder& r) {
   r.planet("Alpha");
 }
 
+// Alpha's "Ex" line follows its BuLine at once, so its PurchaseLine is the BuLine itself and
+// the walk goes on at Beta.
+void ExLineRightAfterTheBuLine(ReportBuilder& r) {
+  std::vector<std::string> alpha = ReportBuilder().planet("Alpha").lines();
+  alpha.erase(alpha.end() - 2);  // the PurchaseLine
+  for (const std::string& line : alpha) r.line(line);
+  r.planet("Beta");
+}
+
 struct MoveCase {
   const char* name;
   Dress dress;
@@ -98,6 +107,10 @@ const MoveCase kMoveCases[] = {
      {"Alpha", "Beta", "Beta"}},
     {"DownAfterATruncatedBlockGoesRound", TruncatedLastPlanet, "DD", {"Alpha", "Beta", "Alpha"}},
     {"AStopBeforeThePlanetsMovesOn", BuLineBeforeThePlanets, "DDD", {"", "Alpha", "", "Alpha"}},
+    {"AnExLineRightAfterTheBuLineEndsTheBlock",
+     ExLineRightAfterTheBuLine,
+     "DD",
+     {"Alpha", "Beta", "Alpha"}},
 };
 
 class WalkMoves : public ::testing::TestWithParam<MoveCase> {};

@@ -3,7 +3,6 @@
 #include "orders/config_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <functional>
@@ -65,7 +64,9 @@ std::string Indexed(const std::string& before, const std::vector<Item>& calls,
   EXPECT_TRUE(config.Open());
   Apply(config, calls);
   EXPECT_TRUE(config.Complete());
-  if (config.slot() != 0) EXPECT_TRUE(files.commit({config.slot()}));
+  if (config.slot() != 0) {
+    EXPECT_TRUE(files.commit({config.slot()}));
+  }
   files.closeAll();
   return test::ReadFileBytes(dir / "taldrex.cfg");
 }
@@ -278,6 +279,19 @@ TEST(ConfigFile, AReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(config.error().code, std::errc::permission_denied);
   files.closeAll();
   test::ExpectFileBytes(dir / "taldrex.cfg", before);
+}
+
+// A taldrex.cfg that is a link to a device is refused before anything is written to the device
+// (to a terminal, the blank records of a new file would show on the screen).
+TEST(ConfigFile, ALinkToADeviceIsRefused) {
+  ASSERT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  test::TempDir dir;
+  std::filesystem::create_symlink("/dev/null", dir / "taldrex.cfg");
+  FileSlots files(dir.path());
+  ConfigFile config(files);
+  EXPECT_FALSE(config.Open());
+  EXPECT_EQ(config.error().code, std::errc::no_such_device_or_address);
+  EXPECT_EQ(files.firstFreeSlot(), 1);
 }
 
 TEST(ConfigFile, AFailedWriteIsReportedByNameAndLeavesNothing) {

@@ -60,8 +60,11 @@ TEST(ChangedRuns, RunsOfChangedCellsRowByRow) {
       {"ToTheRightEdge", With(blank, 1, 3, "xyz", 0x07), {{1, 3, 3}}},
   };
   for (const Case& c : cases) EXPECT_EQ(ChangedRuns(blank, c.next), c.runs) << c.name;
-  // Another size: every cell.
-  EXPECT_EQ(ChangedRuns(Frame(), Frame(2, 3)), (std::vector<CellRun>{{0, 0, 3}, {1, 0, 3}}));
+  // Another size, in rows or in columns alone: every cell.
+  const std::vector<CellRun> everyCell{{0, 0, 3}, {1, 0, 3}};
+  EXPECT_EQ(ChangedRuns(Frame(), Frame(2, 3)), everyCell);
+  EXPECT_EQ(ChangedRuns(Frame(2, 2), Frame(2, 3)), everyCell);
+  EXPECT_EQ(ChangedRuns(Frame(2, 4), Frame(2, 3)), everyCell);
 }
 
 TEST(ScreenPainter, FirstUpdateClearsInBlackAndSendsEveryCell) {
@@ -109,7 +112,9 @@ TEST(ScreenPainter, BottomRightCellIsLeftAloneWhereWritingItWouldScroll) {
   ScreenPainter painter(codes);
   const Frame blank(2, 3);
   painter.update(blank, {});
-  EXPECT_EQ(painter.update(With(blank, 1, 1, "ab", 0x07), {}), "<M1,1>a");
+  // Only the last row's last cell: the one above it is written.
+  EXPECT_EQ(painter.update(With(With(blank, 0, 1, "ab", 0x07), 1, 1, "ab", 0x07), {}),
+            "<M0,1>ab<M1,1>a");
 }
 
 TEST(ScreenPainter, ForgetRepaintsEverything) {

@@ -41,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
         // the longest runs of digits and blanks read straight on, and the first beyond them
         NumberCase{"999999999999999999", 999999999999999999.0, 999999999999999999},
         NumberCase{" 99999999999999999", 99999999999999999.0, 99999999999999999},
-        NumberCase{"9223372036854775807", 9223372036854775807.0, 9223372036854775807}));
+        NumberCase{"9223372036854775807", 9223372036854775807.0, 9223372036854775807},
+        // 19 digits above the 64-bit limit are held at it, never wrapped
+        NumberCase{"9223372036854775808", 9223372036854775808.0, 9223372036854775807},
+        NumberCase{"9999999999999999999", 9999999999999999999.0, 9223372036854775807}));
 
 TEST(NumberOf, HugeDigitRunsAreHeldAtTheLimit) {
   EXPECT_EQ(WholeNumberOf("99999999999999999999999"), std::numeric_limits<std::int64_t>::max());

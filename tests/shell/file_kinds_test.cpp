@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 
+#include "report/report_opening.h"
 #include "shell/file_dialogs.h"
 #include "support/bytes.h"
 #include "support/folder_snapshot.h"
@@ -58,7 +59,9 @@ enum class Kind {
 };
 
 enum class Prompt { kReadingFlow, kManualBuild, kOutput };
-enum class Answer { kTaken, kNotAvailable, kNotAReport };
+// An empty report gets the message of a name that cannot be used; only the opening itself tells
+// it from a refused one (a device such as /dev/null reads as empty).
+enum class Answer { kTaken, kNotAvailable, kEmpty, kNotAReport };
 // How the folder differs afterwards.
 enum class Change {
   kNone,
@@ -82,20 +85,21 @@ struct Row {
 
 constexpr Answer kTaken = Answer::kTaken;
 constexpr Answer kNotAvailable = Answer::kNotAvailable;
+constexpr Answer kEmpty = Answer::kEmpty;
 constexpr Answer kNotAReport = Answer::kNotAReport;
 
 const Row kRows[] = {
     // clang-format off
     // name              kind                   quick build / commissioning   manual build                output
     {"Missing",          Kind::kMissing,        {kNotAvailable},              {kNotAvailable},            {kTaken, Change::kCreated}},
-    {"Empty",            Kind::kEmpty,          {kNotAvailable, Change::kDeleted}, {kNotAvailable, Change::kDeleted}, {kTaken}},
+    {"Empty",            Kind::kEmpty,          {kEmpty, Change::kDeleted},   {kEmpty, Change::kDeleted}, {kTaken}},
     {"Report",           Kind::kReport,         {kTaken},                     {kTaken},                   {kTaken, Change::kEmptied}},
     {"LfLines",          Kind::kLfLines,        {kNotAReport},                {kNotAReport},              {kTaken, Change::kEmptied}},
     {"ReadOnly",         Kind::kReadOnly,       {kTaken},                     {kNotAvailable},            {kNotAvailable}},
     {"Folder",           Kind::kFolder,         {kNotAvailable},              {kNotAvailable},            {kNotAvailable}},
     {"Fifo",             Kind::kFifo,           {kNotAvailable},              {kNotAvailable},            {kNotAvailable}},
     {"Device",           Kind::kDevice,         {kNotAvailable},              {kNotAvailable},            {kTaken}},
-    {"LinkToEmpty",      Kind::kLinkToEmpty,    {kNotAvailable},              {kNotAvailable},            {kTaken}},
+    {"LinkToEmpty",      Kind::kLinkToEmpty,    {kEmpty},                     {kEmpty},                   {kTaken}},
     {"LinkToReport",     Kind::kLinkToReport,   {kTaken},                     {kTaken},                   {kTaken, Change::kEmptied}},
     {"LinkToReadOnly",   Kind::kLinkToReadOnly, {kTaken},                     {kNotAvailable},            {kNotAvailable}},
     {"LinkToFolder",     Kind::kLinkToFolder,   {kNotAvailable},              {kNotAvailable},            {kNotAvailable}},
@@ -107,6 +111,20 @@ const Row kRows[] = {
 
 bool IsLink(Kind k) {
   return k >= Kind::kLinkToEmpty;
+}
+
+ReportOpening OpeningOf(Answer answer) {
+  switch (answer) {
+    case Answer::kTaken:
+      return ReportOpening::kOpened;
+    case Answer::kEmpty:
+      return ReportOpening::kEmpty;
+    case Answer::kNotAReport:
+      return ReportOpening::kNotAReport;
+    case Answer::kNotAvailable:
+      break;
+  }
+  return ReportOpening::kNotAvailable;
 }
 
 class FileKinds : public ::testing::TestWithParam<std::tuple<Row, Prompt>> {
@@ -182,13 +200,19 @@ TEST_P(FileKinds, AnswerAndFolderAfterwards) {
   }
   const Folder before = Snapshot(dir.path());
 
+  const bool report = prompt != Prompt::kOutput;
+  const FilePrompt& asked = prompt == Prompt::kReadingFlow   ? kQuickBuildReportPrompt
+                            : prompt == Prompt::kManualBuild ? kManualBuildReportPrompt
+                                                             : kQuickBuildOrdersPrompt;
+  if (report) {  // the opening, which changes nothing, says why a name is refused
+    EXPECT_EQ(OpenPlanetReport(files, asked.slot, "f", asked.access).opening,
+              OpeningOf(expected.answer))
+        << "0 opened, 1 not available, 2 empty, 3 not a report";
+    files.closeAll();
+  }
   kb.keys.type("f").press(kEnter);
   if (expected.answer != kTaken) kb.keys.press(kRight).press(kEsc);  // any key, then back out
-  const bool report = prompt != Prompt::kOutput;
-  const FileDialogResult result =
-      prompt == Prompt::kReadingFlow   ? AskReportFile(app, kQuickBuildReportPrompt)
-      : prompt == Prompt::kManualBuild ? AskReportFile(app, kManualBuildReportPrompt)
-                                       : AskOutputFile(app, kQuickBuildOrdersPrompt);
+  const FileDialogResult result = report ? AskReportFile(app, asked) : AskOutputFile(app, asked);
   EXPECT_EQ(kb.keys.remaining(), 0u);
 
   if (expected.answer == kTaken) {
@@ -248,6 +272,16 @@ INSTANTIATE_TEST_SUITE_P(Prompts, FileKinds,
                                                               Prompt::kManualBuild,
                                                               Prompt::kOutput)),
                          CaseName);
+
+// No prompt opens a text file; it takes no device either, as record files do not.
+TEST(FileKindsWithoutAPrompt, ATextFileIsNeverADevice) {
+  ASSERT_TRUE(fs::is_character_file("/dev/null"));
+  test::TempDir dir;
+  fs::create_symlink("/dev/null", dir / "f");
+  FileSlots files(dir.path());
+  EXPECT_FALSE(files.openTextFile(1, "f"));
+  EXPECT_EQ(files.lastError(), std::errc::no_such_device_or_address);
+}
 
 }  // namespace
 }  // namespace quorvane
