@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/report_line.h"
+#include "report/report_opening.h"
 #include "shell/main_menu.h"
 #include "support/bytes.h"
 #include "support/config_record.h"
@@ -398,6 +399,40 @@ TEST_F(ManualBuild, KeysTypedWhileTheOrdersAreWrittenAreDropped) {
   EXPECT_EQ(console.bells(), 1);
   ExpectFileBytes(dir / "build", kOrders);
   ExpectAllClosed();
+}
+
+// The report reached as taldrex.cfg is never written over with configuration records: Enter
+// names taldrex.cfg, and neither the report nor the orders file changes.
+TEST_F(ManualBuild, EnterRefusesATaldrexCfgThatIsTheReport) {
+  original = TwoPlanets();
+  test::WriteFileBytes(dir / "Planets", original);
+  fs::create_hard_link(dir / "Planets", dir / "taldrex.cfg");
+  kb.keys.press(kEnter).press(kEnter).type("orders").press(kEnter).press("x");
+  RunManualBuild(app);
+  ExpectScreen(kb.seen.back(), 15, 42, {"taldrex.cfg Could Not Be Written!"});
+  EXPECT_EQ(ReportBytes(), original);
+  EXPECT_FALSE(fs::exists(dir / "orders"));
+  ExpectAllClosed();
+}
+
+// Two copies of the program never write one report: while one holds it for the planet orders
+// screen, the other's report prompt refuses it.
+TEST_F(ManualBuild, ASecondCopyCannotTakeTheReport) {
+  original = TwoPlanets();
+  test::WriteFileBytes(dir / "Planets", original);
+  FileSlots otherCopy(dir.path());
+  ASSERT_EQ(OpenPlanetReport(otherCopy, 1, "Planets", RecordAccess::kReadWrite).opening,
+            ReportOpening::kOpened);
+  kb.keys.press(kEnter).press("x").press(kEsc);
+  RunManualBuild(app);
+  ExpectScreen(kb.seen.at(1), 16, 35, {"Requested File Not Available!"});
+  EXPECT_EQ(ReportBytes(), original);
+  ExpectAllClosed();
+
+  otherCopy.closeAll();  // the other copy has left: the report is free again
+  const ReportOpened opened = OpenPlanetReport(files, 1, "Planets", RecordAccess::kReadWrite);
+  EXPECT_EQ(opened.opening, ReportOpening::kOpened);
+  files.closeAll();
 }
 
 struct WriteFailure {

@@ -357,6 +357,27 @@ TEST_F(FileDialogs, OpenReportIsRefusedAsOutput) {
   ExpectFileBytes(dir / "Planets", kReportLine);
 }
 
+// taldrex.cfg belongs to Taldrex as much as to the program: every output prompt refuses it,
+// whatever the letter case or link, before anything changes.
+TEST_F(FileDialogs, TaldrexCfgIsRefusedAsEveryOutput) {
+  WriteFileBytes(dir / "taldrex.cfg", "Taldrex's records");
+  std::filesystem::create_symlink("taldrex.cfg", dir / "alias");
+  const std::vector<std::string> before = FolderNames();
+  for (const FilePrompt* p :
+       {&kManualBuildOrdersPrompt, &kQuickBuildOrdersPrompt, &kCommissionDestinationPrompt}) {
+    for (const char* name : {"TALDREX.CFG", "alias"}) {
+      SCOPED_TRACE(testing::Message() << p->title << name);
+      Keys(name, {kEnter, kEnter});  // refused; any key
+      Keys("", {kEsc});
+      EXPECT_EQ(AskOutputFile(app, *p).key, kEsc);
+      EXPECT_FALSE(files.isOpen(2));
+    }
+  }
+  EXPECT_EQ(console.bells(), 6);
+  EXPECT_EQ(FolderNames(), before);
+  ExpectFileBytes(dir / "taldrex.cfg", "Taldrex's records");
+}
+
 TEST_F(FileDialogs, EscFromInputDialogClosesWindowAndAllFiles) {
   for (const FilePrompt* p :
        {&kManualBuildReportPrompt, &kQuickBuildReportPrompt, &kCommissionSourcePrompt}) {
