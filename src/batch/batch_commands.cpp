@@ -91,6 +91,10 @@ BatchOutcome Ended(FileSlots& files, std::string_view out, const Wrote& wrote,
 
 }  // namespace
 
+std::optional<BatchOutcome> OpenReportForCommand(FileSlots& files, std::string_view name) {
+  return OpenReport(files, name);
+}
+
 BatchOutcome RunBatchCommand(FileSlots& files, const QuickCommand& command) {
   int slot = 0;
   if (auto refusal = OpenReportAndOutput(files, command.files, slot)) return *refusal;
