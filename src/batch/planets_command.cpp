@@ -56,12 +56,15 @@ class Output {
   // character is ever written.
   void Text(std::string_view cp437, bool json) {
     for (const char byte : cp437) {
-      if (byte == '"') {
-        Put(json ? "\\\"" : "\"\"");
-      } else if (byte == '\\' && json) {
-        Put("\\\\");
+      const auto b = static_cast<std::uint8_t>(byte);
+      if (b == '"') {
+        Put(json ? std::string_view("\\\"") : std::string_view("\"\""));
+      } else if (b == '\\' && json) {
+        Put(std::string_view("\\\\"));
+      } else if (b > ' ' && b < 0x7F) {
+        Put(byte);  // printable ASCII is its own glyph
       } else {
-        Advance(Cp437ToUtf8(static_cast<std::uint8_t>(byte), Room()));
+        Advance(Cp437ToUtf8(b, Room()));
       }
     }
   }
@@ -154,16 +157,16 @@ class CsvTable {
     Ships(row.building);
     Ships(row.docked);
     const std::string_view record = StoredRecord(row);
+    if (record.empty()) {
+      out_.Put(kNoPurchases);
+      return;
+    }
     for (const PurchaseUnit& unit : kPurchaseUnits) Unit(record, unit.code);
     out_.Put(',');
-    if (!record.empty()) {
-      out_.Number(CreditsUsedOf(record));
-      out_.Put(',');
-      out_.Number(StartingCreditsOf(record));
-    } else {
-      out_.Put(',');
-    }
-    out_.Put("\r\n");
+    out_.Number(CreditsUsedOf(record));
+    out_.Put(',');
+    out_.Number(StartingCreditsOf(record));
+    out_.Put(kLineEnd);
   }
 
   void End() {}
@@ -177,21 +180,24 @@ class CsvTable {
     if (quoted) out_.Put('"');
   }
 
+  static constexpr std::string_view kLineEnd = "\r\n";
+  // The purchase columns of a planet without a stored record: all empty.
+  static constexpr std::string_view kNoPurchases = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n";
+  static_assert(kNoPurchases.size() == kPurchaseUnits.size() * 3 + 2 + kLineEnd.size());
+
   // The quantity, credits and mark of a unit; three empty fields when it is not bought.
   void Unit(std::string_view record, UnitCode unit) {
-    if (!record.empty()) {
-      if (const std::optional<UnitPurchaseFigures> bought =
-              UnitPurchaseFiguresOf(PurchaseField(record, ToInt(unit)))) {
-        out_.Put(',');
-        out_.Number(bought->quantity);
-        out_.Put(',');
-        out_.Number(bought->Credits());
-        out_.Put(',');
-        out_.Boolean(bought->permanent);
-        return;
-      }
+    if (const std::optional<UnitPurchaseFigures> bought =
+            UnitPurchaseFiguresOf(PurchaseField(record, ToInt(unit)))) {
+      out_.Put(',');
+      out_.Number(bought->quantity);
+      out_.Put(',');
+      out_.Number(bought->Credits());
+      out_.Put(',');
+      out_.Boolean(bought->permanent);
+      return;
     }
-    out_.Put(",,,");
+    out_.Put(std::string_view(",,,"));
   }
 
   // The entries of a column as "de:2 cr:1": type code and count.
