@@ -612,5 +612,22 @@ TEST_F(ManualBuild, F2ShowsPurchasesStoredSinceAndPagesThroughALongList) {
   ExpectAllClosed();
 }
 
+// Alpha's BuLine stands right before its "Ex" line, so it is its PurchaseLine too: storing the
+// purchases there ends its ships section, and with it Alpha's stop. The list follows.
+TEST_F(ManualBuild, AStoreThatEndsAStopIsFollowedByTheList) {
+  std::vector<std::string> alpha = ReportBuilder().planet("Alpha").lines();
+  alpha.erase(alpha.end() - 2);
+  alpha[5] = ReportText({{1, "Building:"}, {20, "None"}});  // columns 50-53 blank: no record
+  for (const std::string& l : ReportBuilder().planet("Beta").at(11, 21).lines()) alpha.push_back(l);
+  std::string report;
+  for (const std::string& l : alpha) report += l + "\r\n";
+  Run(report, {kF2, kEsc, kTab, kTab, kF2, kEsc, kEsc});  // nothing bought: blanks stored
+  ASSERT_EQ(kb.seen.size(), 8u);
+  ExpectScreen(kb.seen[2], 22, 8, {ListRow({{2, "Find: "}, {59, "1 of 2"}})});
+  ExpectScreen(kb.seen[6], 5, 8, {PlanetListRow("Beta", "(11,21)", "  40"), ListRow({})});
+  ExpectScreen(kb.seen[6], 22, 8, {ListRow({{2, "Find: "}, {59, "1 of 1"}})});
+  ExpectAllClosed();
+}
+
 }  // namespace
 }  // namespace quorvane
