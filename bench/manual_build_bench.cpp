@@ -1,13 +1,18 @@
 // Down through every planet of generated reports on the planet orders screen: each step reads
-// only the planet's own records, so the cost per step stays flat as the report grows.
+// only the planet's own records, so the cost per step stays flat as the report grows. And going
+// to any planet: the index of the walk's stops (one pass, made when the first of Home, End,
+// PgUp, PgDn or F2 is pressed), the list of planets opened on it, and one jump.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "manual/manual_build.h"
+#include "manual/planet_list.h"
 #include "manual/planet_walk.h"
 #include "manual/purchase_state.h"
+#include "manual/stop_index.h"
 #include "platform/file_slots.h"
 #include "platform/keyboard.h"
 #include "report/planet_report.h"
@@ -43,6 +48,27 @@ class DownKeyboard : public Keyboard {
   std::string name_;
   std::size_t typed_ = 0;
   std::int64_t downs_;
+};
+
+// Answers every key with Esc.
+class EscKeyboard : public Keyboard {
+ public:
+  std::string readKey() override { return kEsc; }
+  bool insertMode() const override { return false; }
+  void setInsertMode(bool) override {}
+};
+
+// The generated report of state.range(0) planets, open as the manual build opens it.
+struct OpenReport {
+  explicit OpenReport(const benchmark::State& state) : files(Reports().folder()) {
+    const std::string name = Reports().name(static_cast<int>(state.range(0)));
+    if (!files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength,
+                              RecordAccess::kReadWrite)) {
+      std::abort();
+    }
+  }
+  FileSlots files;
+  PlanetReport report{files};
 };
 
 // Seconds per Down step, shown beside the time of the whole run.
@@ -89,6 +115,57 @@ void BM_WalkDown(benchmark::State& state) {
   CountSteps(state, planets);
 }
 
+// The one pass that finds every stop: what the first of the new keys waits for.
+void BM_StopIndex(benchmark::State& state) {
+  OpenReport open(state);
+  std::size_t stops = 0;
+  for (auto _ : state) {
+    const StopIndex index = StopIndex::Build(open.report);
+    stops = index.size();
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(state.iterations() *
+                          bench::ReportBytes(static_cast<int>(state.range(0))));
+  state.counters["stops"] = static_cast<double>(stops);
+  bench::CountPeakMemory(state);
+}
+
+// F2 with the index made: the list opened on the middle planet, its page read and drawn, Esc.
+void BM_OpenPlanetList(benchmark::State& state) {
+  OpenReport open(state);
+  const StopIndex index = StopIndex::Build(open.report);
+  NullConsole console;
+  EscKeyboard keyboard;
+  Screen screen(console);
+  App app(screen, keyboard, open.files);
+  StartUp(app);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PickPlanet(app, open.report, index, index.size() / 2));
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+// One jump: the walk moved to a stop far from the last one, the planet read with its credits
+// and its stored purchases, as the screen arrives there.
+void BM_JumpToPlanet(benchmark::State& state) {
+  OpenReport open(state);
+  const StopIndex index = StopIndex::Build(open.report);
+  PlanetWalk walk(open.report);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    i = (i + index.size() / 2 + 7) % index.size();  // back and forth across the report
+    walk.MoveTo(index[i].from);
+    const std::optional<PlanetStop> stop = walk.NextStop();
+    PurchaseState purchases = FreshPurchases(stop->spendableCredits, stop->startingCredits);
+    if (stop->purchaseLine) LoadPurchases(purchases, open.report.ReadLine(*stop->purchaseLine));
+    benchmark::DoNotOptimize(purchases);
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_StopIndex)->Apply(bench::ReportSizes);
+BENCHMARK(BM_OpenPlanetList)->Apply(bench::ReportSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JumpToPlanet)->Apply(bench::ReportSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkDown)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
 BENCHMARK(BM_ManualBuildDown)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
 

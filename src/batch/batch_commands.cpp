@@ -96,6 +96,10 @@ BatchOutcome Ended(FileSlots& files, const BatchFiles& names, const Wrote& wrote
 
 }  // namespace
 
+std::optional<BatchOutcome> OpenReportForCommand(FileSlots& files, std::string_view name) {
+  return OpenReport(files, name);
+}
+
 BatchOutcome RunBatchCommand(FileSlots& files, const QuickCommand& command) {
   int slot = 0;
   if (auto refusal = OpenReportAndOutput(files, command.files, slot)) return *refusal;

@@ -3,7 +3,9 @@
 // ended by one line that says what was written or why nothing was.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "commission/commission_orders.h"
 #include "platform/file_slots.h"
@@ -45,6 +47,10 @@ struct BatchOutcome {
   int status = kExitSuccess;
   std::string line;
 };
+
+// Opens the planet report `name` read only in slot 1 with the checks of the report prompts; the
+// refusal when it cannot be used. For commands that only read the report.
+std::optional<BatchOutcome> OpenReportForCommand(FileSlots& files, std::string_view name);
 
 BatchOutcome RunBatchCommand(FileSlots& files, const QuickCommand& command);
 BatchOutcome RunBatchCommand(FileSlots& files, const CommissionCommand& command);

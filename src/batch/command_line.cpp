@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/batch_commands.h"
+#include "batch/planets_command.h"
 #include "orders/unit_catalogue.h"
 #include "platform/cp437.h"
 #include "platform/signals.h"
@@ -64,13 +65,14 @@ void AddFiles(CLI::App& command, BatchFiles& files, const FilePrompt& report,
       ->capture_default_str();
 }
 
-// Runs the command and prints its line where it belongs. A signal that ends the command on the
-// way removes the new files it was writing, so the old ones stand.
+// Runs the command and prints its line, if it has one, where it belongs. A signal that ends the
+// command on the way removes the new files it was writing, so the old ones stand.
 template <typename Command>
 int RunAndPrint(const Command& command) {
   const SignalHandling signals(SignalScope::kBatch);
   FileSlots files;
   const BatchOutcome outcome = RunBatchCommand(files, command);
+  if (outcome.line.empty()) return outcome.status;
   std::fprintf(outcome.status == kExitSuccess ? stdout : stderr, "%s\n", outcome.line.c_str());
   return outcome.status;
 }
@@ -86,6 +88,7 @@ class CommandLine {
   void AddQuick();
   void AddCommission();
   void AddOrders();
+  void AddPlanets();
   int RunQuick();
   // A usage error in one line, with the help to read.
   int UsageError(const std::string& what) const;
@@ -109,6 +112,10 @@ class CommandLine {
 
   CLI::App* ordersCommand_ = nullptr;
   OrdersCommand orders_;
+
+  CLI::App* planetsCommand_ = nullptr;
+  PlanetsCommand planets_;
+  std::string format_ = "csv";
 };
 
 CommandLine::CommandLine() {
@@ -119,6 +126,7 @@ CommandLine::CommandLine() {
   AddQuick();
   AddCommission();
   AddOrders();
+  AddPlanets();
 }
 
 void CommandLine::AddQuick() {
@@ -155,6 +163,20 @@ void CommandLine::AddOrders() {
   AddFiles(*ordersCommand_, orders_.files, kManualBuildReportPrompt, kManualBuildOrdersPrompt);
 }
 
+void CommandLine::AddPlanets() {
+  planetsCommand_ = program_.add_subcommand(
+      "planets", "every planet of the report as a table on standard output, in CSV or JSON");
+  planets_.report = kManualBuildReportPrompt.defaultName;
+  planetsCommand_->add_option("--report", planets_.report, "the planet report to read")
+      ->transform(kFileName)
+      ->type_name("FILE")
+      ->capture_default_str();
+  planetsCommand_
+      ->add_option("--format", format_, "csv (RFC 4180, a header row first) or json (an array)")
+      ->transform(CLI::IsMember({"csv", "json"}, CLI::ignore_case))
+      ->capture_default_str();
+}
+
 int CommandLine::Run(int argc, const char* const* argv) {
   try {
     program_.parse(argc, argv);
@@ -168,7 +190,11 @@ int CommandLine::Run(int argc, const char* const* argv) {
     return RunAndPrint(commission_);
   }
   if (ordersCommand_->parsed()) return RunAndPrint(orders_);
-  return UsageError("a command is needed: quick, commission or orders");
+  if (planetsCommand_->parsed()) {
+    planets_.format = format_ == "json" ? PlanetsFormat::kJson : PlanetsFormat::kCsv;
+    return RunAndPrint(planets_);
+  }
+  return UsageError("a command is needed: quick, commission, orders or planets");
 }
 
 // The unit's line of the unit menu, and the answers to the two questions after it.

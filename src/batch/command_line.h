@@ -1,5 +1,6 @@
 // The program's command line: no arguments start the full-screen program; the subcommands quick,
-// commission and orders do the same work for a script, without a screen.
+// commission and orders do the same work for a script, without a screen, and planets lists the
+// report's planets as a table.
 #pragma once
 
 #include <optional>

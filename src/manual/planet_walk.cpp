@@ -17,6 +17,21 @@ bool IsShownKind(ReportLineKind kind) {
 
 }  // namespace
 
+ShownCredits SpendableCreditsOf(std::string_view creditsColumns, std::string_view planetFigure,
+                                bool starbase) {
+  const std::string_view credits =
+      creditsColumns.substr(0, creditsColumns.find_last_not_of(' ') + 1);
+  const std::int64_t figure = WholeNumberOf(planetFigure);
+  if (WholeNumberOf(credits) >= figure && !starbase) return ShownCredits(figure - 1);
+  return ShownCredits(credits);
+}
+
+ShownCredits ArrivalCreditsOf(std::string_view creditsColumns, std::string_view planetFigure,
+                              bool starbase, std::string_view purchaseLine) {
+  if (HasPurchaseRecord(purchaseLine)) return StoredSpendableCredits(purchaseLine);
+  return SpendableCreditsOf(creditsColumns, planetFigure, starbase);
+}
+
 std::optional<PlanetStop> PlanetWalk::NextStop() {
   PlanetStop stop;
   // A pass is every record and the read past the last one.
@@ -47,6 +62,7 @@ std::optional<PlanetStop> PlanetWalk::NextStop() {
       if (purchaseLine_ && *purchaseLine_ >= n) stop.purchaseLine = purchaseLine_;
       stoppedAt_ = stop.purchaseLine ? *stop.purchaseLine + 1 : n;
       next_ = stoppedAt_ + 1;
+      stop.stopLine = n;
       stop.spendableCredits = spendableCredits_;
       stop.startingCredits = startingCredits_;
       return stop;
@@ -60,11 +76,15 @@ void PlanetWalk::StepBack() {
   next_ = FindPlanetLineBackward(report_, back);
 }
 
+void PlanetWalk::MoveTo(std::int64_t n) {
+  next_ = n;
+  // As on the way from the stop before: the PurchaseLine found there lies behind the walk.
+  purchaseLine_.reset();
+}
+
 void PlanetWalk::TakeCredits(std::string_view creditsLine) {
-  std::string credits = AvailableCredits(creditsLine);
-  const std::int64_t figure = WholeNumberOf(planetFigure_);
-  if (WholeNumberOf(credits) >= figure && !starbase_) credits = DecimalText(figure - 1);
-  spendableCredits_ = RightAligned(credits, 4);
+  spendableCredits_ =
+      std::string(SpendableCreditsOf(Field(creditsLine, 64, 4), planetFigure_, starbase_).Text());
   const std::size_t first = spendableCredits_.find_first_not_of(' ');
   startingCredits_ = first == std::string::npos ? "" : spendableCredits_.substr(first);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "manual/purchase_state.h"
 #include "report/planet_report.h"
 
 namespace quorvane {
@@ -27,7 +28,21 @@ struct PlanetStop {
   std::string startingCredits;
   // The planet's PurchaseLine; nothing for a block that the report ends before its "Ex" line.
   std::optional<std::int64_t> purchaseLine;
+  // The BuLine the walk stopped at.
+  std::int64_t stopLine = 0;
 };
+
+// The credits a planet may spend as the walk works them out from the credits of its CreditsLine
+// (columns 64-67, trailing blanks dropped): held to the planet figure less one when they reach it
+// and the planet has no starbase.
+ShownCredits SpendableCreditsOf(std::string_view creditsColumns, std::string_view planetFigure,
+                                bool starbase);
+
+// The credits the screen shows when it arrives at a planet: with a stored record in the planet's
+// PurchaseLine (empty when it has none), the stored credits less those used; otherwise the
+// spendable credits above.
+ShownCredits ArrivalCreditsOf(std::string_view creditsColumns, std::string_view planetFigure,
+                              bool starbase, std::string_view purchaseLine);
 
 class PlanetWalk {
  public:
@@ -41,6 +56,10 @@ class PlanetWalk {
   // at or before that record, where the next NextStop starts. From a short block this can reach
   // the planet before the previous one; from a block of more than 16 lines, the same planet.
   void StepBack();
+
+  // Places the walk at record n as if it came there from the stop before: the next NextStop reads
+  // on from n. The stop index gives each stop the record its walk starts from.
+  void MoveTo(std::int64_t n);
 
  private:
   void TakeCredits(std::string_view creditsLine);

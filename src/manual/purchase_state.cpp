@@ -1,5 +1,7 @@
 #include "manual/purchase_state.h"
 
+#include <algorithm>
+#include <charconv>
 #include <span>
 
 #include "report/number.h"
@@ -24,6 +26,29 @@ int FieldOfRow(int row) {
 }
 
 }  // namespace
+
+ShownCredits::ShownCredits(std::string_view text) {
+  text_.fill(' ');
+  const std::size_t n = std::min(text.size(), text_.size());
+  std::copy_n(text.end() - static_cast<std::ptrdiff_t>(n), n,
+              text_.end() - static_cast<std::ptrdiff_t>(n));
+}
+
+ShownCredits::ShownCredits(std::int64_t value) : ShownCredits(std::string_view{}) {
+  char digits[24];
+  const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
+  (void)error;  // 24 characters hold every 64-bit value
+  *this = ShownCredits(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+std::int64_t ShownCredits::Number() const {
+  return WholeNumberOf(Text());
+}
+
+ShownCredits StoredSpendableCredits(std::string_view purchaseLine) {
+  return ShownCredits(WholeNumberOf(PurchaseField(purchaseLine, kStartingCreditsField)) -
+                      WholeNumberOf(PurchaseField(purchaseLine, kCreditsUsedField)));
+}
 
 const CatalogueLine& CatalogueAt(int row) {
   return kUnitCatalogue.at(static_cast<std::size_t>(row - kFirstUnitRow));
@@ -54,8 +79,7 @@ void LoadPurchases(PurchaseState& state, std::string_view purchaseLine) {
   if (!record) return;
   state.table = record->fields;
   state.totalCreditsUsed = record->CreditsUsed();
-  state.spendableCredits =
-      RightAligned(record->StartingCredits() - WholeNumberOf(record->Field(kCreditsUsedField)), 4);
+  state.spendableCredits = std::string(StoredSpendableCredits(purchaseLine).Text());
 }
 
 std::string StorePurchases(const PurchaseState& state) {

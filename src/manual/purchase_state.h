@@ -13,6 +13,24 @@
 
 namespace quorvane {
 
+// Credits as the planet orders screen shows them: right-aligned in 4 characters, only the last 4
+// kept of a longer text; the number the player may spend is the number of these 4 characters.
+// Held in place, so that walks over every planet of a report allocate nothing for it.
+class ShownCredits {
+ public:
+  explicit ShownCredits(std::string_view text);
+  explicit ShownCredits(std::int64_t value);
+  std::string_view Text() const { return {text_.data(), text_.size()}; }
+  std::int64_t Number() const;
+
+ private:
+  std::array<char, 4> text_;
+};
+
+// What a planet with a stored PurchaseRecord may still spend: the number in field 11 (the starting
+// credits) less the number in field 8 (the credits used).
+ShownCredits StoredSpendableCredits(std::string_view purchaseLine);
+
 // The list rows of the units: row r shows catalogue line r - 1.
 inline constexpr int kFirstUnitRow = 2;
 inline constexpr int kLastUnitRow = 10;

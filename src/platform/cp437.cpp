@@ -68,20 +68,45 @@ int UnicodeToCp437(char32_t cp) {
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  char bytes[3];
   for (const char byte : text) {
-    const char32_t cp = kGlyphs[static_cast<std::uint8_t>(byte)];
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {  // every glyph lies in the basic plane
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    out.append(bytes, Cp437ToUtf8(static_cast<std::uint8_t>(byte), bytes));
   }
   return out;
+}
+
+std::size_t Cp437ToUtf8(std::uint8_t b, char* out) {
+  const char32_t cp = kGlyphs[b];
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  // Every glyph lies in the basic plane.
+  out[0] = static_cast<char>(0xE0 | (cp >> 12));
+  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 3;
+}
+
+std::uint8_t Cp437LowerCase(std::uint8_t b) {
+  static const std::array<std::uint8_t, 256> kLower = [] {
+    std::array<std::uint8_t, 256> lower{};
+    for (int byte = 0; byte < 256; ++byte) {
+      char32_t cp = kGlyphs[byte];
+      // The letters with both cases: A-Z and Latin-1's accented capitals (not the multiplication
+      // sign), whose small letters lie 0x20 above them.
+      if ((cp >= U'A' && cp <= U'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) cp += 0x20;
+      const int folded = cp == kGlyphs[byte] ? byte : UnicodeToCp437(cp);
+      lower[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(folded < 0 ? byte : folded);
+    }
+    return lower;
+  }();
+  return kLower[b];
 }
 
 char32_t NextUtf8Char(std::string_view text, std::size_t& at) {

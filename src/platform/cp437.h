@@ -20,6 +20,13 @@ int UnicodeToCp437(char32_t cp);
 // Code page 437 text as UTF-8, each byte as the glyph the PC shows for it: how the names typed at
 // the prompts reach the file system, so that a name reads there as it reads on the screen.
 std::string Cp437ToUtf8(std::string_view text);
+// The same for one byte, written at `out` (room for 3 bytes: every glyph lies in the basic
+// plane); returns how many bytes it took. For output put together in place.
+std::size_t Cp437ToUtf8(std::uint8_t b, char* out);
+
+// The lower-case form of a letter that code page 437 has in both cases (A-Z and accented letters
+// such as Ä ä, É é, Ñ ñ); any other byte as it is. For comparing names without regard to case.
+std::uint8_t Cp437LowerCase(std::uint8_t b);
 
 // What NextUtf8Char gives for a byte that does not begin a whole sequence: kNotUtf8 plus the
 // byte, above every code point, so that such bytes still compare as themselves.

@@ -11,9 +11,7 @@ namespace {
 
 // Scan codes of the PC keys that only this table names.
 constexpr unsigned char kScanCtrlAt = 3;
-constexpr unsigned char kScanPageUp = 73;
 constexpr unsigned char kScanKeypadCentre = 76;  // keypad 5 without Num Lock
-constexpr unsigned char kScanPageDown = 81;
 constexpr unsigned char kScanF11 = 133;
 constexpr unsigned char kScanF12 = 134;
 
@@ -34,16 +32,16 @@ constexpr CapabilityKey kCapabilityKeys[] = {
     {"kich1", kScanIns},
     {"kdch1", kScanDel},
     {"kcbt", kScanShiftTab},
-    {"kpp", kScanPageUp},
-    {"knp", kScanPageDown},
+    {"kpp", kScanPgUp},
+    {"knp", kScanPgDn},
     // The keypad's corner and centre keys without Num Lock.
     {"ka1", kScanHome},
-    {"ka3", kScanPageUp},
+    {"ka3", kScanPgUp},
     {"kb2", kScanKeypadCentre},
     {"kc1", kScanEnd},
-    {"kc3", kScanPageDown},
+    {"kc3", kScanPgDn},
     {"kf1", kScanF1},
-    {"kf2", kScanF1 + 1},
+    {"kf2", kScanF2},
     {"kf3", kScanF1 + 2},
     {"kf4", kScanF1 + 3},
     {"kf5", kScanF1 + 4},
@@ -62,14 +60,14 @@ struct CommonForm {
   unsigned char scanCode;
 };
 constexpr CommonForm kCommonForms[] = {
-    {"\x1b[A", kScanUp},      {"\x1b[B", kScanDown},      {"\x1b[C", kScanRight},
-    {"\x1b[D", kScanLeft},    {"\x1bOA", kScanUp},        {"\x1bOB", kScanDown},
-    {"\x1bOC", kScanRight},   {"\x1bOD", kScanLeft},      {"\x1b[H", kScanHome},
-    {"\x1b[F", kScanEnd},     {"\x1bOH", kScanHome},      {"\x1bOF", kScanEnd},
-    {"\x1b[1~", kScanHome},   {"\x1b[4~", kScanEnd},      {"\x1b[7~", kScanHome},
-    {"\x1b[8~", kScanEnd},    {"\x1b[2~", kScanIns},      {"\x1b[3~", kScanDel},
-    {"\x1b[5~", kScanPageUp}, {"\x1b[6~", kScanPageDown}, {"\x1b[Z", kScanShiftTab},
-    {"\x1bOP", kScanF1},
+    {"\x1b[A", kScanUp},    {"\x1b[B", kScanDown},  {"\x1b[C", kScanRight},
+    {"\x1b[D", kScanLeft},  {"\x1bOA", kScanUp},    {"\x1bOB", kScanDown},
+    {"\x1bOC", kScanRight}, {"\x1bOD", kScanLeft},  {"\x1b[H", kScanHome},
+    {"\x1b[F", kScanEnd},   {"\x1bOH", kScanHome},  {"\x1bOF", kScanEnd},
+    {"\x1b[1~", kScanHome}, {"\x1b[4~", kScanEnd},  {"\x1b[7~", kScanHome},
+    {"\x1b[8~", kScanEnd},  {"\x1b[2~", kScanIns},  {"\x1b[3~", kScanDel},
+    {"\x1b[5~", kScanPgUp}, {"\x1b[6~", kScanPgDn}, {"\x1b[Z", kScanShiftTab},
+    {"\x1bOP", kScanF1},    {"\x1bOQ", kScanF2},
 };
 
 // Whether `bytes` may be the start of a UTF-8 character whose rest has not come yet.

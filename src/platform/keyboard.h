@@ -28,23 +28,29 @@ inline const std::string kEsc{"\x1b"};
 // Extended keys, by scan code.
 inline constexpr unsigned char kScanShiftTab = 15;
 inline constexpr unsigned char kScanF1 = 59;
+inline constexpr unsigned char kScanF2 = 60;
 inline constexpr unsigned char kScanHome = 71;
 inline constexpr unsigned char kScanUp = 72;
+inline constexpr unsigned char kScanPgUp = 73;
 inline constexpr unsigned char kScanLeft = 75;
 inline constexpr unsigned char kScanRight = 77;
 inline constexpr unsigned char kScanEnd = 79;
 inline constexpr unsigned char kScanDown = 80;
+inline constexpr unsigned char kScanPgDn = 81;
 inline constexpr unsigned char kScanIns = 82;
 inline constexpr unsigned char kScanDel = 83;
 
 inline const std::string kShiftTab = ExtendedKey(kScanShiftTab);
 inline const std::string kF1 = ExtendedKey(kScanF1);
+inline const std::string kF2 = ExtendedKey(kScanF2);
 inline const std::string kHome = ExtendedKey(kScanHome);
 inline const std::string kUp = ExtendedKey(kScanUp);
+inline const std::string kPgUp = ExtendedKey(kScanPgUp);
 inline const std::string kLeft = ExtendedKey(kScanLeft);
 inline const std::string kRight = ExtendedKey(kScanRight);
 inline const std::string kEnd = ExtendedKey(kScanEnd);
 inline const std::string kDown = ExtendedKey(kScanDown);
+inline const std::string kPgDn = ExtendedKey(kScanPgDn);
 inline const std::string kIns = ExtendedKey(kScanIns);
 inline const std::string kDel = ExtendedKey(kScanDel);
 
@@ -63,12 +69,15 @@ enum class Key {
   kCtrlX,
   kShiftTab,
   kF1,
+  kF2,
   kHome,
   kUp,
+  kPgUp,
   kLeft,
   kRight,
   kEnd,
   kDown,
+  kPgDn,
   kIns,
   kDel,
 };
@@ -106,10 +115,14 @@ inline Key KeyOf(std::string_view key) {
       return Key::kShiftTab;
     case kScanF1:
       return Key::kF1;
+    case kScanF2:
+      return Key::kF2;
     case kScanHome:
       return Key::kHome;
     case kScanUp:
       return Key::kUp;
+    case kScanPgUp:
+      return Key::kPgUp;
     case kScanLeft:
       return Key::kLeft;
     case kScanRight:
@@ -118,6 +131,8 @@ inline Key KeyOf(std::string_view key) {
       return Key::kEnd;
     case kScanDown:
       return Key::kDown;
+    case kScanPgDn:
+      return Key::kPgDn;
     case kScanIns:
       return Key::kIns;
     case kScanDel:

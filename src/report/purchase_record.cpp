@@ -27,6 +27,21 @@ std::optional<UnitPurchase> ParseUnitPurchase(std::string_view field) {
   return purchase;
 }
 
+std::optional<UnitPurchaseFigures> UnitPurchaseFiguresOf(std::string_view field) {
+  if (field.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
+  return UnitPurchaseFigures{.cost = WholeNumberOf(quorvane::Field(field, 1, 2)),
+                             .quantity = WholeNumberOf(quorvane::Field(field, 3, 4)),
+                             .permanent = quorvane::Field(field, 7, 1) == "P"};
+}
+
+std::int64_t CreditsUsedOf(std::string_view purchaseLine) {
+  return WholeNumberOf(quorvane::Field(PurchaseField(purchaseLine, kCreditsUsedField), 1, 4));
+}
+
+std::int64_t StartingCreditsOf(std::string_view purchaseLine) {
+  return WholeNumberOf(PurchaseField(purchaseLine, kStartingCreditsField));
+}
+
 std::string FormatUnitPurchase(std::int64_t cost, std::string_view quantity, bool permanent) {
   return RightAligned(cost, 2) + RightAligned(quantity, 4) + (permanent ? "P" : " ");
 }

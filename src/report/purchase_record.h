@@ -46,6 +46,20 @@ std::string FormatUnitPurchase(const UnitPurchase& purchase);
 // Field 8: the total right-aligned in 4 characters and three blanks.
 std::string FormatCreditsUsed(std::int64_t total);
 
+// The same read in place, for walks that read every planet's record: the cost, the number of the
+// quantity and the mark. Nothing for a blank field.
+struct UnitPurchaseFigures {
+  std::int64_t cost = 0;
+  std::int64_t quantity = 0;
+  bool permanent = false;
+  std::int64_t Credits() const { return cost * quantity; }
+};
+std::optional<UnitPurchaseFigures> UnitPurchaseFiguresOf(std::string_view field);
+// The numbers in characters 1-4 of field 8 (the credits used) and in field 11 (the starting
+// credits) of a PurchaseLine.
+std::int64_t CreditsUsedOf(std::string_view purchaseLine);
+std::int64_t StartingCreditsOf(std::string_view purchaseLine);
+
 // A PurchaseRecord read from a PurchaseLine.
 struct PurchaseRecord {
   std::array<std::string, kPurchaseFieldCount> fields;  // field n at index n - 1, as it stands

@@ -70,6 +70,13 @@ constexpr std::string_view Field(std::string_view line, int first, int length) {
 // True when `text` occurs in the line starting at column `first` or later.
 bool ContainsFrom(std::string_view line, int first, std::string_view text);
 
+// The text without the blanks in front of it and after it.
+constexpr std::string_view WithoutBlanksAround(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // The commissioning run recognises a PlanetLine by "Planet Nam" in columns 1-10.
 constexpr bool StartsPlanetName(std::string_view line) {
   return line.starts_with("Planet Nam");
@@ -77,11 +84,20 @@ constexpr bool StartsPlanetName(std::string_view line) {
 
 // ---- PlanetLine
 
+inline constexpr int kPlanetNameColumn = 14;
+inline constexpr int kPlanetNameLength = 22;
+
 // The planet orders screen reads the figure from columns 64-67; the build orders writer, the
 // quick build and the configuration record from columns 64-66.
 enum class PlanetFigureSpan { OrdersScreen, OrdersFile };
 constexpr std::string_view PlanetFigure(std::string_view planetLine, PlanetFigureSpan span) {
   return Field(planetLine, 64, span == PlanetFigureSpan::OrdersScreen ? 4 : 3);
+}
+
+// The planet's name: columns 14-35, between "Planet Name: " and the planet's class, without the
+// blanks around it. Lists of planets show it; no order or record uses it.
+constexpr std::string_view PlanetName(std::string_view planetLine) {
+  return WithoutBlanksAround(Field(planetLine, kPlanetNameColumn, kPlanetNameLength));
 }
 
 // ---- LocationLine

@@ -56,6 +56,20 @@ std::optional<UnitCode> UnitOfTypeCode(std::string_view typeCode) {
   return found.unit;
 }
 
+std::string_view TypeCodeOf(UnitCode unit) {
+  // The table above by unit code.
+  static constexpr auto kByUnit = [] {
+    std::array<std::array<char, 2>, ToInt(UnitCode::Battery) + 1> codes{};
+    for (const TypeCode& code : kTypeCodes) {
+      codes[static_cast<std::size_t>(ToInt(code.unit))] = {code.first, code.second};
+    }
+    return codes;
+  }();
+  const auto n = static_cast<std::size_t>(ToInt(unit));
+  if (n >= kByUnit.size() || kByUnit[n][0] == '\0') return {};
+  return std::string_view(kByUnit[n].data(), 2);
+}
+
 bool ListsNoShips(std::string_view line, ShipColumns columns) {
   return Field(line, columns.noColumn, 2) == "No";
 }

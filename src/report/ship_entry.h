@@ -24,6 +24,10 @@ inline constexpr ShipColumns kBuildingColumns{20, 22};
 // The unit of a type code ("de", "cr", "ba", "sc", "tr", "ET", "st"; exact, case-sensitive).
 std::optional<UnitCode> UnitOfTypeCode(std::string_view typeCode);
 
+// The type code of a unit that ships are listed as ("de" for Destroyer); empty for Army and
+// Battery.
+std::string_view TypeCodeOf(UnitCode unit);
+
 // "No" in the column's marked columns: the column lists no ships.
 bool ListsNoShips(std::string_view line, ShipColumns columns);
 

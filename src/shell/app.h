@@ -24,7 +24,7 @@ struct App {
   std::array<std::string, 12> PurchaseTable;       // purchases of a planet
   std::array<std::string, 10> UnitCatalogueLines;  // the unit lines of the purchase screens
   std::array<std::string, 5> MainMenuItems;        // filled at start-up
-  std::array<std::string, 8> HelpLines;            // filled each time the help window opens
+  std::array<std::string, 9> HelpLines;            // filled each time the help window opens
 
   // Line strings for rules and window titles (code page 437 bytes).
   std::string HorizontalRule;  // 78 single horizontal lines (196)

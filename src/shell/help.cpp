@@ -26,14 +26,13 @@ void ShowHelp(App& app) {
   Screen& s = app.screen;
   const WindowHandle h = OpenStyledWindow(s, kHelpWindow);
 
-  app.HelpLines = {"  Key functions:",
-                   " ",
-                   "  Tab Key........... Tab between windows",
+  app.HelpLines = {"  Key functions:", " ", "  Tab Key........... Tab between windows",
                    "  Return Key........ Complete the process",
                    "  Esc Key........... Return to previous menu",
                    "  P Key............. Permanent item to build",
-                   "  Arrow keys........ Scroll windows",
-                   "  F1 Key............ Help window"};
+                   "  Arrow keys........ Scroll windows", "  F1 Key............ Help window",
+                   // The keys that go to another planet, in the row the window has to spare.
+                   "  F2 PgUp PgDn Home End.. Go to a planet"};
 
   // The highlight has the window's own text colours, so the selection is invisible and the list
   // reads as plain text; the arrow keys only move that invisible selection. The result is unused.

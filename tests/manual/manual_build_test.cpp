@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -467,6 +468,221 @@ TEST_P(WriteFailures, AreReportedInsteadOfTheBell) {
 
 INSTANTIATE_TEST_SUITE_P(ManualBuild, WriteFailures, ::testing::ValuesIn(kWriteFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Going to any planet: Home, End, PgDn, PgUp and the list of planets on F2.
+
+// The planet whose name heads the InfoWindow, and the Destroyer row's quantity.
+std::string PlanetShown(const Frame& f) {
+  const std::string name = test::FrameText(f, 2, 19, 22);
+  return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+std::string DestroyersShown(const Frame& f) {
+  return test::FrameText(f, 12, 56, 4);
+}
+
+// Alpha may spend 50, Beta has 4 Destroyers stored of 80 credits, Gamma may spend 70.
+std::string ThreePlanets() {
+  ReportBuilder r;
+  r.header();
+  r.planet("Alpha").planetFigure(99).credits(50);
+  r.planet("Beta").at(11, 21).planetFigure(99).credits(30).purchase(
+      PurchaseText({{1, " 5   4"}, {8, "  20"}, {11, "80"}}));
+  r.planet("Gamma").at(12, 22).planetFigure(99).credits(70);
+  return r.bytes();
+}
+
+std::string OnePlanetWithPurchases() {
+  ReportBuilder r;
+  r.planet("Alpha").purchase(PurchaseText({{1, " 5   2"}, {8, "  10"}, {11, "40"}}));
+  return r.bytes();
+}
+
+// Beta's block has no BuLine: Gamma's stop shows Beta's lines first, as Down shows them.
+std::string MiddlePlanetWithoutBuLine() {
+  ReportBuilder r;
+  r.header();
+  r.planet("Alpha");
+  r.planet("Beta");
+  r.planet("Gamma").purchase(PurchaseText({{1, " 5   3"}, {8, "  15"}, {11, "40"}}));
+  std::vector<std::string> lines = r.lines();
+  const auto beta = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with("Planet Name: Beta");
+  });
+  lines.erase(std::find_if(beta, lines.end(),
+                           [](const std::string& l) { return l.starts_with("Building:"); }));
+  std::string bytes;
+  for (const std::string& l : lines) bytes += l + "\r\n";
+  return bytes;
+}
+
+struct GoToCase {
+  const char* name;
+  std::string (*report)();
+  std::vector<std::string> keys;  // Esc after them
+  // The planet heading the screen and the Destroyers shown: at the first stop and after each key.
+  std::vector<std::string> planets;
+  std::vector<std::string> destroyers;
+};
+
+// clang-format off
+const GoToCase kGoToCases[] = {
+    {"OnePlanetIsAlwaysTheOneShown", OnePlanetWithPurchases, {kHome, kEnd, kPgDn, kPgUp},
+     {"Alpha", "Alpha", "Alpha", "Alpha", "Alpha"}, {"   2", "   2", "   2", "   2", "   2"}},
+    {"EndAndHomeGoToTheLastAndTheFirst", ThreePlanets, {kEnd, kHome},
+     {"Alpha", "Gamma", "Alpha"}, {"    ", "    ", "    "}},
+    {"PgDnAndPgUpGoOneStopRoundTheCircle", ThreePlanets, {kPgUp, kPgUp, kPgDn, kPgDn, kPgDn},
+     {"Alpha", "Gamma", "Beta", "Gamma", "Alpha", "Beta"},
+     {"    ", "    ", "   4", "    ", "    ", "   4"}},
+    {"FromTheLastPlanet", ThreePlanets, {kEnd, kPgDn, kEnd, kPgUp, kEnd, kDown},
+     {"Alpha", "Gamma", "Alpha", "Gamma", "Beta", "Gamma", "Alpha"},
+     {"    ", "    ", "    ", "    ", "   4", "    ", "    "}},
+    {"APlanetWithoutBuLineComesWithTheNext", MiddlePlanetWithoutBuLine, {kPgDn, kPgUp, kEnd, kHome},
+     {"Alpha", "Beta", "Alpha", "Beta", "Alpha"}, {"    ", "   3", "    ", "   3", "    "}},
+    {"AfterUpTheNextStopIsTheOneAfterThePlanetShown", ThreePlanets, {kDown, kDown, kUp, kPgDn},
+     {"Alpha", "Beta", "Gamma", "Alpha", "Beta"}, {"    ", "   4", "    ", "    ", "   4"}},
+};
+// clang-format on
+
+class GoToKeys : public ManualBuild, public ::testing::WithParamInterface<GoToCase> {};
+
+TEST_P(GoToKeys, ShowThePlanetWithItsStoredPurchases) {
+  const GoToCase& c = GetParam();
+  std::vector<std::string> keys = c.keys;
+  keys.push_back(kEsc);
+  original = c.report();
+  test::WriteFileBytes(dir / "Planets", original);
+  kb.keys.press(kEnter);
+  for (const std::string& k : keys) kb.keys.press(k);
+  RunManualBuild(app);
+  ASSERT_EQ(kb.seen.size(), keys.size() + 1);
+  std::vector<std::string> planets, destroyers;
+  for (std::size_t i = 1; i < kb.seen.size(); ++i) {
+    planets.push_back(PlanetShown(kb.seen[i]));
+    destroyers.push_back(DestroyersShown(kb.seen[i]));
+  }
+  EXPECT_EQ(planets, c.planets);
+  EXPECT_EQ(destroyers, c.destroyers);
+  EXPECT_EQ(console.bells(), 0);
+  ExpectAllClosed();
+  ExpectFileBytes(dir / "Planets", original);
+}
+
+INSTANTIATE_TEST_SUITE_P(ManualBuild, GoToKeys, ::testing::ValuesIn(kGoToCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// PgDn leaves a planet and arrives at the next exactly as Down does: the same screen, cell for
+// cell, the lines of a planet without a BuLine and the total reset included.
+TEST_F(ManualBuild, PgDnShowsWhatDownShows) {
+  for (std::string (*report)() : {ThreePlanets, MiddlePlanetWithoutBuLine}) {
+    std::vector<Frame> byKey[2];
+    for (int k = 0; k < 2; ++k) {
+      const std::string& step = k == 0 ? kDown : kPgDn;
+      kb.seen.clear();
+      Run(report(), {kTab, "1", kEnter, kTab, step, step, step, kEsc});
+      byKey[k] = kb.seen;
+    }
+    ASSERT_EQ(byKey[0].size(), byKey[1].size());
+    for (std::size_t i = 0; i < byKey[0].size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(byKey[0][i].cells, byKey[1][i].cells);
+    }
+  }
+}
+
+TEST_F(ManualBuild, NoStopAtAllNeverReachesTheKeys) {
+  Run(test::ReportBuilder().line("Planet Name: Alpha").bytes(), {"x"});
+  ASSERT_EQ(kb.seen.size(), 2u);
+  ExpectScreen(kb.seen[1], 15, 42, {"No Planet To Build At In Report!"});
+  ExpectAllClosed();
+}
+
+// A row of the list as it stands in its window (65 columns from screen column 8).
+std::string ListRow(std::initializer_list<std::pair<int, std::string_view>> pieces) {
+  std::string row(65, ' ');
+  for (const auto& [column, text] : pieces) {
+    row.replace(static_cast<std::size_t>(column - 1), test::Utf8ToCp437(text).size(),
+                test::Utf8ToCp437(text));
+  }
+  return test::Cp437ToUtf8(row);
+}
+std::string PlanetListRow(std::string_view name, std::string_view location,
+                          std::string_view credits, bool stored = false) {
+  return ListRow({{2, name}, {26, location}, {39, credits}, {47, stored ? "√" : ""}});
+}
+
+TEST_F(ManualBuild, F2ListsEveryPlanetWithItsCreditsAndStoredPurchases) {
+  Run(ThreePlanets(), {kPgDn, kF2, kEsc, kEsc});
+  ASSERT_EQ(kb.seen.size(), 5u);
+  const Frame& list = kb.seen[3];
+  ExpectScreen(list, 2, 7, {"╔═╡ Planets ╞" + test::Repeat("═", 53) + "╗"});
+  ExpectScreen(list, 3, 8,
+               {ListRow({{2, "Planet"}, {26, "Location"}, {36, "Credits"}, {45, "Stored"}}),
+                test::Repeat("─", 65), PlanetListRow("Alpha", "(10,20)", "  50"),
+                PlanetListRow("Beta", "(11,21)", "  60", true),
+                PlanetListRow("Gamma", "(12,22)", "  70"), ListRow({})});
+  ExpectScreen(list, 22, 8, {ListRow({{2, "Find: "}, {59, "2 of 3"}})});
+  // Black on light grey, the planet on screen lit light grey on red across the whole row, the
+  // border black on light grey and a shadow.
+  ExpectAttributes(list, 5, 8, {"07 07 07"});
+  ExpectAttributes(list, 6, 8, {"74 74 74"});
+  ExpectAttributes(list, 6, 72, {"74 07 80"});
+  ExpectAttributes(list, 2, 7, {"07 07 07"});
+  EXPECT_FALSE(console.cursor().visible);
+  // Esc: back on Beta, the screen as it was.
+  EXPECT_EQ(kb.seen[4].cells, kb.seen[2].cells);
+  EXPECT_EQ(console.bells(), 0);
+  ExpectAllClosed();
+}
+
+TEST_F(ManualBuild, F2TypingTheStartOfANameAndEnterGoThere) {
+  Run(ThreePlanets(), {kF2, "x", "b", kEnter, kF2, "G", kEnter, kF2, kEnd, kUp, kEnter, kEsc});
+  ASSERT_EQ(kb.seen.size(), 13u);
+  EXPECT_EQ(console.bells(), 1);  // no name begins with x
+  ExpectScreen(kb.seen[4], 6, 8, {PlanetListRow("Beta", "(11,21)", "  60", true)});
+  ExpectAttributes(kb.seen[4], 6, 8, {"74"});
+  ExpectScreen(kb.seen[4], 22, 8, {ListRow({{2, "Find: b"}, {59, "2 of 3"}})});
+  EXPECT_EQ(PlanetShown(kb.seen[5]), "Beta");
+  EXPECT_EQ(DestroyersShown(kb.seen[5]), "   4");
+  ExpectScreen(kb.seen[5], 23, 1, {"║       Credits Available:   60    ║"});
+  EXPECT_EQ(PlanetShown(kb.seen[8]), "Gamma");
+  EXPECT_EQ(PlanetShown(kb.seen[12]), "Beta");
+  ExpectAllClosed();
+}
+
+// What the player stores shows in the list at once; the list reads only the rows in view.
+TEST_F(ManualBuild, F2ShowsPurchasesStoredSinceAndPagesThroughALongList) {
+  ReportBuilder r;
+  for (int i = 1; i <= 40; ++i) {
+    r.planet("Planet" + std::to_string(i)).at(i, i).planetFigure(999).credits(40 + i);
+  }
+  Run(r.bytes(), {kTab, "3", kEnter, kTab, kF2, kPgDn, kPgDn, kPgDn, kEsc, kEsc});
+  ASSERT_EQ(kb.seen.size(), 11u);
+  ExpectScreen(kb.seen[6], 5, 8, {PlanetListRow("Planet1", "(1,1)", "  26", true)});
+  ExpectScreen(kb.seen[7], 5, 8, {PlanetListRow("Planet18", "(18,18)", "  58")});
+  ExpectAttributes(kb.seen[7], 5, 8, {"74"});
+  ExpectScreen(kb.seen[8], 21, 8, {PlanetListRow("Planet40", "(40,40)", "  80")});
+  ExpectAttributes(kb.seen[8], 16, 8, {"74"});  // the 35th of 40
+  ExpectScreen(kb.seen[9], 22, 8, {ListRow({{2, "Find: "}, {57, "40 of 40"}})});
+  ExpectAttributes(kb.seen[9], 21, 8, {"74"});
+  ExpectAllClosed();
+}
+
+// Alpha's BuLine stands right before its "Ex" line, so it is its PurchaseLine too: storing the
+// purchases there ends its ships section, and with it Alpha's stop. The list follows.
+TEST_F(ManualBuild, AStoreThatEndsAStopIsFollowedByTheList) {
+  std::vector<std::string> alpha = ReportBuilder().planet("Alpha").lines();
+  alpha.erase(alpha.end() - 2);
+  alpha[5] = ReportText({{1, "Building:"}, {20, "None"}});  // columns 50-53 blank: no record
+  for (const std::string& l : ReportBuilder().planet("Beta").at(11, 21).lines()) alpha.push_back(l);
+  std::string report;
+  for (const std::string& l : alpha) report += l + "\r\n";
+  Run(report, {kF2, kEsc, kTab, kTab, kF2, kEsc, kEsc});  // nothing bought: blanks stored
+  ASSERT_EQ(kb.seen.size(), 8u);
+  ExpectScreen(kb.seen[2], 22, 8, {ListRow({{2, "Find: "}, {59, "1 of 2"}})});
+  ExpectScreen(kb.seen[6], 5, 8, {PlanetListRow("Beta", "(11,21)", "  40"), ListRow({})});
+  ExpectScreen(kb.seen[6], 22, 8, {ListRow({{2, "Find: "}, {59, "1 of 1"}})});
+  ExpectAllClosed();
+}
 
 }  // namespace
 }  // namespace quorvane

@@ -59,6 +59,30 @@ TEST(Cp437, TextAsUtf8) {
     std::string expected;
     test::AppendUtf8(expected, Cp437ToUnicode(static_cast<std::uint8_t>(b)));
     EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(b))), expected) << "byte " << b;
+    char one[3];
+    EXPECT_EQ(std::string(one, Cp437ToUtf8(static_cast<std::uint8_t>(b), one)), expected);
+  }
+}
+
+// Only letters the code page has in both cases change: A-Z and the accented pairs.
+TEST(Cp437, LowerCaseOfTheLettersWithBothCases) {
+  const std::pair<char, char> pairs[] = {
+      {'A', 'a'},       {'Z', 'z'},       {'\x8E', '\x84'}, {'\x80', '\x87'}, {'\x90', '\x82'},
+      {'\xA5', '\xA4'}, {'\x92', '\x91'}, {'\x8F', '\x86'}, {'\x99', '\x94'}, {'\x9A', '\x81'}};
+  for (const auto& [upper, lower] : pairs) {
+    EXPECT_EQ(Cp437LowerCase(static_cast<std::uint8_t>(upper)), static_cast<std::uint8_t>(lower))
+        << Cp437ToUtf8(std::string(1, upper));
+  }
+  int changed = 0;
+  for (int b = 0; b < 256; ++b) {
+    const std::uint8_t lower = Cp437LowerCase(static_cast<std::uint8_t>(b));
+    if (lower == b) continue;
+    ++changed;
+    EXPECT_EQ(Cp437LowerCase(lower), lower) << "byte " << b;
+  }
+  EXPECT_EQ(changed, 26 + 8);  // A-Z and Ç É Ñ Ä Å Æ Ö Ü
+  for (const char same : {'a', '1', ' ', '\xE1', '\x9C', '\xE6', '\xFF'}) {
+    EXPECT_EQ(Cp437LowerCase(static_cast<std::uint8_t>(same)), static_cast<std::uint8_t>(same));
   }
 }
 
@@ -73,8 +97,8 @@ TEST(Cp437, Utf8TextBackToCodePage437) {
     EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(byte)), byte) << "byte " << b;
   }
   // No glyph for it, a control character, or not UTF-8 at all.
-  for (const char* text : {"\u20ac", "\xF0\x9F\x98\x80", "tab\there", "\x7F", "Pl\xE4nets",
-                           "\xC3", "\xE2\x95"}) {
+  for (const char* text :
+       {"\u20ac", "\xF0\x9F\x98\x80", "tab\there", "\x7F", "Pl\xE4nets", "\xC3", "\xE2\x95"}) {
     EXPECT_EQ(Utf8ToCp437(text), std::nullopt) << text;
   }
 }

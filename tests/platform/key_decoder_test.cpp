@@ -67,19 +67,19 @@ TEST(KeyDecoder, EveryKeyTheDescriptionNames) {
       {"\x1b[3~", kDel},
       {"\x1b[Z", kShiftTab},
       {"\x1bOP", kF1},
-      {"\x1bOQ", ExtendedKey(60)},     // F2
+      {"\x1bOQ", kF2},
       {"\x1b[15~", ExtendedKey(63)},   // F5
       {"\x1b[21~", ExtendedKey(68)},   // F10
       {"\x1b[23~", ExtendedKey(133)},  // F11
       {"\x1b[24~", ExtendedKey(134)},  // F12
-      {"\x1b[5~", ExtendedKey(73)},    // Page Up
-      {"\x1b[6~", ExtendedKey(81)},    // Page Down
-      {"\x1bOw", kHome},               // keypad 7 without Num Lock
-      {"\x1bOy", ExtendedKey(73)},     // keypad 9
-      {"\x1bOu", ExtendedKey(76)},     // keypad 5
-      {"\x1bOq", kEnd},                // keypad 1
-      {"\x1bOs", ExtendedKey(81)},     // keypad 3
-      {"\x1bOM", kEnter},              // keypad Enter
+      {"\x1b[5~", kPgUp},
+      {"\x1b[6~", kPgDn},
+      {"\x1bOw", kHome},            // keypad 7 without Num Lock
+      {"\x1bOy", kPgUp},            // keypad 9
+      {"\x1bOu", ExtendedKey(76)},  // keypad 5
+      {"\x1bOq", kEnd},             // keypad 1
+      {"\x1bOs", kPgDn},            // keypad 3
+      {"\x1bOM", kEnter},           // keypad Enter
       {"\x7f", kBackspace},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode({c.bytes}), Keys{c.key}) << c.key.back() + 0;
@@ -93,9 +93,10 @@ TEST(KeyDecoder, CommonFormsOfTheSameKeys) {
     std::string key;
   };
   const Case cases[] = {
-      {"\x1b[A", kUp},   {"\x1b[B", kDown}, {"\x1b[C", kRight},    {"\x1b[D", kLeft},
-      {"\x1b[H", kHome}, {"\x1b[F", kEnd},  {"\x1b[1~", kHome},    {"\x1b[4~", kEnd},
-      {"\x1b[2~", kIns}, {"\x1b[3~", kDel}, {"\x1b[Z", kShiftTab}, {"\x1bOP", kF1},
+      {"\x1b[A", kUp},   {"\x1b[B", kDown},  {"\x1b[C", kRight},    {"\x1b[D", kLeft},
+      {"\x1b[H", kHome}, {"\x1b[F", kEnd},   {"\x1b[1~", kHome},    {"\x1b[4~", kEnd},
+      {"\x1b[2~", kIns}, {"\x1b[3~", kDel},  {"\x1b[Z", kShiftTab}, {"\x1bOP", kF1},
+      {"\x1bOQ", kF2},   {"\x1b[5~", kPgUp}, {"\x1b[6~", kPgDn},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Decode({c.bytes}, true, NoCapability), Keys{c.key}) << c.bytes + 1;

@@ -51,6 +51,17 @@ TEST(Field, TakesColumnsAsTheyStandAndStopsAtTheEnd) {
   EXPECT_EQ(Field(line, 0, 2), "");
 }
 
+TEST(PlanetName, Columns14To35WithoutTheBlanksAround) {
+  EXPECT_EQ(PlanetName(ReportText({{1, "Planet Name: Morrow's Rest"}, {36, "Class: Ice"}})),
+            "Morrow's Rest");
+  EXPECT_EQ(PlanetName(ReportText({{1, "Planet Name:"}, {15, "Tau Ceti"}, {36, "Class"}})),
+            "Tau Ceti");
+  EXPECT_EQ(PlanetName(ReportText({{1, "Planet Name: "}, {14, std::string(22, 'x') + "Class"}})),
+            std::string(22, 'x'));
+  EXPECT_EQ(PlanetName(ReportText({{1, "Planet Name:"}, {36, "Class: Ice"}})), "");
+  EXPECT_EQ(PlanetName("Planet Name: Vy"), "Vy");  // a line cut short
+}
+
 TEST(PlanetFigure, TheOrdersScreenReadsFourColumnsTheWritersThree) {
   const std::string line = ReportText({{1, "Planet Name: Vega"}, {64, "1234"}});
   EXPECT_EQ(PlanetFigure(line, PlanetFigureSpan::OrdersScreen), "1234");
@@ -146,6 +157,14 @@ TEST(ShipEntry, ReadsBothColumns) {
   EXPECT_FALSE(ShipEntryOf(ReportText({{60, "  2"}}), kDockedColumns));
 }
 
+TEST(ShipEntry, EachShipUnitHasItsTypeCodeBack) {
+  for (const char* code : {"de", "cr", "ba", "sc", "tr", "ET", "st"}) {
+    EXPECT_EQ(TypeCodeOf(*UnitOfTypeCode(code)), code);
+  }
+  EXPECT_EQ(TypeCodeOf(UnitCode::Army), "");
+  EXPECT_EQ(TypeCodeOf(UnitCode::Battery), "");
+}
+
 TEST(ShipEntry, TypeCodesAreExact) {
   const struct {
     const char* code;
@@ -193,6 +212,23 @@ TEST(PurchaseRecord, ReadsItsElevenFields) {
   EXPECT_EQ(battleships->Credits(), 90);
   EXPECT_EQ(record->Unit(UnitCode::Army)->QuantityNumber(), 5);
   EXPECT_FALSE(record->Unit(UnitCode::Army)->permanent);
+}
+
+TEST(PurchaseRecord, FiguresReadInPlace) {
+  const std::string line = test::PurchaseText(
+      {{1, " 5   3P"}, {3, "45  12 "}, {8, " 555   "}, {9, " 2  00 "}, {11, "600xyz"}});
+  const auto destroyers = UnitPurchaseFiguresOf(PurchaseField(line, 1));
+  ASSERT_TRUE(destroyers);
+  EXPECT_EQ(destroyers->cost, 5);
+  EXPECT_EQ(destroyers->quantity, 3);
+  EXPECT_TRUE(destroyers->permanent);
+  EXPECT_EQ(destroyers->Credits(), 15);
+  EXPECT_EQ(UnitPurchaseFiguresOf(PurchaseField(line, 3))->Credits(), 540);
+  EXPECT_FALSE(UnitPurchaseFiguresOf(PurchaseField(line, 3))->permanent);
+  EXPECT_EQ(UnitPurchaseFiguresOf(PurchaseField(line, 9))->quantity, 0);  // two zeros: bought
+  EXPECT_FALSE(UnitPurchaseFiguresOf(PurchaseField(line, 2)));
+  EXPECT_EQ(CreditsUsedOf(line), 555);
+  EXPECT_EQ(StartingCreditsOf(line), 600);
 }
 
 TEST(UnitPurchase, FormatsAndParsesBackTheSameCharacters) {

@@ -52,10 +52,10 @@ const std::vector<std::string> kHelpScreen = {
     "║  P Key............. Permanent item to build         ║",
     "║  Arrow keys........ Scroll windows                  ║",
     "║  F1 Key............ Help window                     ║",
-    "║                                                     ║",
+    "║  F2 PgUp PgDn Home End.. Go to a planet             ║",
     "╚═════════════════════════════════════════════════════╝"};
 
-TEST_F(Help, ShowsTheEightLinesInPlainColours) {
+TEST_F(Help, ShowsItsNineLinesInPlainColours) {
   app.HelpLines.fill("stale");  // filled afresh each time the window opens
   kb.keys.press(kEnter);
   ShowHelp(app);
@@ -63,7 +63,7 @@ TEST_F(Help, ShowsTheEightLinesInPlainColours) {
   const Frame& f = kb.seen.at(0);
   ExpectScreen(f, 5, 7, kHelpScreen);
   // Border and title black on light grey; every list row light cyan on black across the whole
-  // view, the current one too, so no line stands out; the unused last row blue on black.
+  // view, the current one too, so no line stands out, down to the last row.
   ExpectAttributes(f, 5, 7, {"07 07 07 07 07 07 07 07 07"});
   const std::string listRow = [] {
     std::string r;
@@ -71,11 +71,11 @@ TEST_F(Help, ShowsTheEightLinesInPlainColours) {
     return r;
   }();
   ExpectAttributes(f, 6, 8, {listRow, listRow});
-  ExpectAttributes(f, 13, 8, {listRow});
-  ExpectAttributes(f, 14, 8, {"10 10 10"});
+  ExpectAttributes(f, 13, 8, {listRow, listRow});
   ExpectAttributes(f, 6, 61, {"07 80"});  // right border, then the shadow
   EXPECT_EQ(app.HelpLines[0], "  Key functions:");
   EXPECT_EQ(app.HelpLines[7], "  F1 Key............ Help window");
+  EXPECT_EQ(app.HelpLines[8], "  F2 PgUp PgDn Home End.. Go to a planet");
 }
 
 // Enter and Esc close the window; every other key leaves it open, showing the same lines.

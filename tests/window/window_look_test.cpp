@@ -76,6 +76,9 @@ TEST(KeyOf, NamesTheKeysLoopsDispatchOn) {
   EXPECT_EQ(KeyOf(kF1), Key::kF1);
   EXPECT_EQ(KeyOf(kUp), Key::kUp);
   EXPECT_EQ(KeyOf(kDown), Key::kDown);
+  EXPECT_EQ(KeyOf(std::string{'\0', 'I'}), Key::kPgUp);
+  EXPECT_EQ(KeyOf(std::string{'\0', 'Q'}), Key::kPgDn);
+  EXPECT_EQ(KeyOf(std::string{'\0', '<'}), Key::kF2);
   EXPECT_EQ(KeyOf("p"), Key::kOther);
   EXPECT_EQ(KeyOf(std::string{'\0', 'H'}), Key::kUp);
   EXPECT_EQ(KeyOf(std::string{'\0', 'Z'}), Key::kOther);
