@@ -13,6 +13,7 @@
 #include "quick/quick_build_orders.h"
 #include "report/planet_report.h"
 #include "report/report_opening.h"
+#include "shell/run_note.h"
 
 namespace quorvane {
 namespace {
@@ -30,10 +31,6 @@ BatchOutcome Refused(const std::string& why) {
 
 BatchOutcome WriteFailed(std::string_view name, std::error_code error) {
   return Refused("cannot write " + Quoted(name) + ": " + error.message());
-}
-
-std::string Written(std::string_view name, std::int64_t orders) {
-  return Cp437ToUtf8(name) + ": " + std::to_string(orders) + (orders == 1 ? " order" : " orders");
 }
 
 // Opens the planet report read only with the checks of the report prompts; the refusal when it
@@ -75,23 +72,22 @@ std::optional<BatchOutcome> OpenReportAndOutput(FileSlots& files, const BatchFil
   return OpenOutput(files, names.out, slot);
 }
 
-// What a core wrote: how many orders, or the file it failed on.
+// What a core wrote: how many orders or lines, or the file it failed on.
 struct Wrote {
-  std::int64_t orders = 0;
+  std::int64_t count = 0;
+  Written what = Written::kOrders;
   FileError failure;
 };
 
-// Closes every file and says how the command ended: what it wrote, or the file that failed, the
-// report (which was not read whole) or an output (which was not written).
+// Closes every file and says how the command ended, as the screens say it on their bottom row:
+// what it wrote, or the file that failed, the report (which was not read whole) or an output
+// (which was not written).
 BatchOutcome Ended(FileSlots& files, const BatchFiles& names, const Wrote& wrote,
                    std::string_view more = {}) {
   files.closeAll();
-  const FileError& failure = wrote.failure;
-  if (failure && failure.file == names.report) {
-    return Refused("cannot read " + Quoted(failure.file) + ": " + failure.code.message());
-  }
-  if (failure) return WriteFailed(failure.file, failure.code);
-  return {kExitSuccess, Written(names.out, wrote.orders) + std::string(more)};
+  if (wrote.failure) return Refused(Cp437ToUtf8(FailureNote(wrote.failure, names.report)));
+  return {kExitSuccess,
+          Cp437ToUtf8(WrittenNote(names.out, wrote.count, wrote.what)) + std::string(more)};
 }
 
 }  // namespace
@@ -106,7 +102,7 @@ BatchOutcome RunBatchCommand(FileSlots& files, const QuickCommand& command) {
   PlanetReport report(files, kReportSlot, command.files.report);
   OrdersFile orders(files, slot, command.files.out);
   const OrdersFileResult result = WriteQuickBuildOrders(report, orders, command.options);
-  return Ended(files, command.files, {result.entries, result.error});
+  return Ended(files, command.files, {result.entries, Written::kOrders, result.error});
 }
 
 BatchOutcome RunBatchCommand(FileSlots& files, const CommissionCommand& command) {
@@ -115,7 +111,7 @@ BatchOutcome RunBatchCommand(FileSlots& files, const CommissionCommand& command)
   PlanetReport report(files, kReportSlot, command.files.report);
   const CommissionResult result =
       WriteCommissionOrders(report, files, slot, command.files.out, command.mode);
-  return Ended(files, command.files, {result.linesWritten, result.error});
+  return Ended(files, command.files, {result.linesWritten, Written::kLines, result.error});
 }
 
 BatchOutcome RunBatchCommand(FileSlots& files, const OrdersCommand& command) {
@@ -136,7 +132,7 @@ BatchOutcome RunBatchCommand(FileSlots& files, const OrdersCommand& command) {
   PlanetReport report(files, kReportSlot, names.report);
   OrdersFile orders(files, slot, names.out);
   const ManualOrdersResult result = WriteManualOrders(report, orders, config);
-  return Ended(files, names, {result.orders.entries, result.error},
+  return Ended(files, names, {result.orders.entries, Written::kOrders, result.error},
                ", permanent items in " + std::string(ConfigFile::kName));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "report/planet_report.h"
 #include "shell/file_dialogs.h"
+#include "shell/run_note.h"
 #include "window/window_look.h"
 #include "window/winput.h"
 
@@ -56,11 +57,12 @@ WindowHandle OpenProcessingWindow(App& app, const std::string& destinationName) 
 }  // namespace
 
 std::optional<CommissionSetUp> AskCommissionSetUp(App& app) {
-  std::optional<std::string> destination =
+  std::optional<FlowFiles> files =
       AskReportAndOutputFiles(app, kCommissionSourcePrompt, kCommissionDestinationPrompt);
-  if (!destination) return std::nullopt;
+  if (!files) return std::nullopt;
   CommissionSetUp setUp;
-  setUp.destinationName = std::move(*destination);
+  setUp.sourceName = std::move(files->report);
+  setUp.destinationName = std::move(files->output);
 
   setUp.modeDialog = OpenQuestionWindow(app, kModeQuestion);
   std::string answer;
@@ -71,7 +73,7 @@ std::optional<CommissionSetUp> AskCommissionSetUp(App& app) {
   if (!mode) {
     // The destination was emptied when its name was accepted: backing out leaves it empty, the
     // run's whole result.
-    app.files.commit({kOutputSlot});
+    NoteCommitted(app, setUp.destinationName, Written::kLines);
     app.screen.CloseWindow(setUp.modeDialog);
     CloseAllFiles(app);
     return std::nullopt;
@@ -84,7 +86,7 @@ void RunCommission(App& app, const CommissionSetUp& setUp, const RunClock& clock
   app.screen.CloseWindow(setUp.modeDialog);
   const WindowHandle h = OpenProcessingWindow(app, setUp.destinationName);
 
-  PlanetReport report(app.files, kReportSlot);
+  PlanetReport report(app.files, kReportSlot, setUp.sourceName);
   RunProgress progress(app.screen, h, kProgressRow, kProgressColumn, kProcessingWindow.text, clock);
   const CommissionResult result = WriteCommissionOrders(
       report, app.files, kOutputSlot, setUp.destinationName, setUp.mode,
@@ -92,10 +94,12 @@ void RunCommission(App& app, const CommissionSetUp& setUp, const RunClock& clock
   // Keys pressed while the run worked (an impatient Esc, say) must not act on the message or
   // the main menu that follow.
   app.keyboard.discardTypedKeys();
+  NoteRun(app, result.error, setUp.sourceName,
+          WrittenNote(setUp.destinationName, result.linesWritten, Written::kLines));
   if (result.written) {
     Beep(app);
   } else {
-    WriteFailedBox(app);  // beeps too
+    WriteFailedBox(app, ReasonOf(result.error.code));  // beeps too
   }
   CloseAllFiles(app);
   app.screen.CloseWindow(h);

@@ -15,6 +15,7 @@ namespace quorvane {
 // What the set-up hands to the run: the report is open in slot 1, the destination in slot 2, and
 // the mode dialog is still on screen.
 struct CommissionSetUp {
+  std::string sourceName;
   std::string destinationName;
   CommissionMode mode = CommissionMode::Docked;
   WindowHandle modeDialog = 0;

@@ -128,9 +128,7 @@ class CommissionWalk {
 
   CommissionResult Run() {
     report_.Rewind();
-    const std::int64_t records = report_.RecordCount();
-    const std::int64_t progressEvery = std::max<std::int64_t>(records / 256, 1);
-    std::int64_t nextProgress = progressEvery;
+    ProgressTicker progress(progress_, report_.RecordCount());
     for (record_ = 1; ok_;) {
       // The next PlanetLine, looked for through the records the reader holds from here on.
       const std::string_view held = report_.ReadRecords(record_);
@@ -142,12 +140,9 @@ class CommissionWalk {
         ProcessPlanet();
         ++record_;
       }
-      if (progress_ && record_ > nextProgress) {
-        progress_(std::min(record_ - 1, records), records);
-        nextProgress = record_ + progressEvery;
-      }
+      progress.At(record_);
     }
-    if (progress_) progress_(records, records);
+    progress.Done();
     if (ok_) RewriteLastPlanet();
     if (ok_ && !orders_.Flush()) Fail();
     if (ok_) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <system_error>
 
@@ -12,6 +11,7 @@
 #include "platform/file_slots.h"
 #include "report/planet_report.h"
 #include "report/ship_entry.h"
+#include "report/walk_progress.h"
 
 namespace quorvane {
 
@@ -32,11 +32,6 @@ struct CommissionResult {
   // orders file is then as it was.
   FileError error;
 };
-
-// Told now and then during the walk how many of the report's records have been read (a few
-// hundred times in all, however long the report, and once more at the end with every record),
-// so that a screen can show how far a long run has got.
-using WalkProgress = std::function<void(std::int64_t recordsRead, std::int64_t recordCount)>;
 
 // Walks the whole report from record 1, reading each record once, and writes the commission
 // orders to `outSlot`, an output file opened empty under `outName`. Stops at the first failed

@@ -17,6 +17,8 @@
 #include "report/report_line.h"
 #include "shell/file_dialogs.h"
 #include "shell/help.h"
+#include "shell/run_note.h"
+#include "shell/status_line.h"
 #include "window/winput.h"
 
 namespace quorvane {
@@ -38,9 +40,9 @@ enum class Next { kWalkOn, kWalkBack, kCommand, kPurchase, kWriteOrders, kLeave 
 
 class PlanetOrders {
  public:
-  explicit PlanetOrders(App& app)
+  PlanetOrders(App& app, const std::string& reportName)
       : app_(app),
-        report_(app.files, kReportSlot),
+        report_(app.files, kReportSlot, reportName),
         walk_(report_),
         windows_(OpenOrdersWindows(app.screen)) {}
 
@@ -177,19 +179,28 @@ class PlanetOrders {
       app_.files.close(kOutputSlot);
       return Next::kCommand;
     }
+    ManualOrdersResult result;
     ConfigFile config(app_.files);
-    config.Open();  // a file that cannot be locked, read or used shows in the result
-    OrdersFile orders(app_.files, kOutputSlot, output.name);
-    const ManualOrdersResult result = WriteManualOrders(report_, orders, config);
+    {
+      StatusProgress progress(app_, output.name);
+      config.Open();  // a file that cannot be locked, read or used shows in the result
+      OrdersFile orders(app_.files, kOutputSlot, output.name);
+      result = WriteManualOrders(report_, orders, config, [&](std::int64_t read, std::int64_t all) {
+        progress.Show(read, all);
+      });
+    }
     // Keys pressed while the writer worked must not act on the messages or the main menu.
     app_.keyboard.discardTypedKeys();
     CloseAllFiles(app_);
+    NoteRun(app_, result.error, report_.name(),
+            WrittenNote(output.name, result.orders.entries, Written::kOrders) +
+                ", permanent items in " + config.name());
     if (result.ok()) {
       Beep(app_);
     } else if (result.error.file == config.name()) {
-      ManualBuildMessage(app_, result.error.file + kNotWritten);
+      ManualBuildMessage(app_, result.error.file + kNotWritten, ReasonOf(result.error.code));
     } else {
-      WriteFailedBox(app_);
+      WriteFailedBox(app_, ReasonOf(result.error.code));
     }
     CloseOrdersWindows(app_.screen, windows_);
     return Next::kLeave;
@@ -225,7 +236,7 @@ void RunManualBuild(App& app) {
   if (report.key == kEsc) return;
   app.screen.CloseWindow(report.window);
   CloseMainScreen(app);
-  PlanetOrders orders(app);
+  PlanetOrders orders(app, report.name);
   for (Next next = Next::kWalkOn; next != Next::kLeave;) next = orders.Step(next);
 }
 

@@ -62,9 +62,9 @@ class ManualOrdersWalk {
   // One pass over the report. The planets whose LocationLine has been read wait in pending_
   // until the "Ex" line that closes their block, whose previous record (kept in previous_) is
   // their PurchaseLine.
-  void Run() {
+  void Run(ProgressTicker& progress) {
     report_.Rewind();
-    for (std::int64_t r = 1; !orders_.failed(); ++r) {
+    for (std::int64_t r = 1; !orders_.failed(); progress.At(++r)) {
       const std::string_view line = report_.ReadLine(r);
       if (report_.AtEnd()) break;
       if (waiting() && pending_.back().record == r - 1) {
@@ -154,9 +154,12 @@ bool ComposeManualEntry(std::string_view purchaseLine, const ManualPlanet& plane
   return !entry.empty();
 }
 
-ManualOrdersResult WriteManualOrders(PlanetReport& report, OrdersFile& orders, ConfigFile& config) {
+ManualOrdersResult WriteManualOrders(PlanetReport& report, OrdersFile& orders, ConfigFile& config,
+                                     const WalkProgress& progress) {
   ManualOrdersResult result;
-  if (config.isOpen()) ManualOrdersWalk(report, orders, config).Run();
+  ProgressTicker ticker(progress, report.RecordCount());
+  if (config.isOpen()) ManualOrdersWalk(report, orders, config).Run(ticker);
+  ticker.Done();
   result.orders = orders.Complete();
   if (result.orders.error) {
     result.error = result.orders.error;

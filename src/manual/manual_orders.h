@@ -12,6 +12,7 @@
 #include "orders/orders_file.h"
 #include "orders/permanent_items.h"
 #include "report/planet_report.h"
+#include "report/walk_progress.h"
 
 namespace quorvane {
 
@@ -48,6 +49,7 @@ struct ManualOrdersResult {
 // none. Stops at the first failed write of the orders file. Then completes the orders file
 // (CompactSingleEntry) and the new taldrex.cfg, and only when both are complete and the report was
 // read whole do they replace the old files, together: one run, one outcome.
-ManualOrdersResult WriteManualOrders(PlanetReport& report, OrdersFile& orders, ConfigFile& config);
+ManualOrdersResult WriteManualOrders(PlanetReport& report, OrdersFile& orders, ConfigFile& config,
+                                     const WalkProgress& progress = {});
 
 }  // namespace quorvane

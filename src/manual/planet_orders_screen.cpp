@@ -185,8 +185,8 @@ void NotEnoughCreditsBox(App& app) {
   ManualBuildMessage(app, "Not Enough Credits For Purchase!");
 }
 
-void ManualBuildMessage(App& app, const std::string& text) {
-  MessageBox(app, kMessageBox, 3, 3, text);
+void ManualBuildMessage(App& app, const std::string& text, const std::string& reason) {
+  MessageBox(app, kMessageBox, 3, 3, text, reason);
 }
 
 }  // namespace quorvane

@@ -47,6 +47,6 @@ void PlaceCommandField(Screen& screen, const OrdersWindows& windows);
 void NotEnoughCreditsBox(App& app);
 
 // Beeps and shows a message of the manual build (at most 34 characters) until a key is pressed.
-void ManualBuildMessage(App& app, const std::string& text);
+void ManualBuildMessage(App& app, const std::string& text, const std::string& reason = {});
 
 }  // namespace quorvane

@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/key_decoder.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr int kMinRows = 24;  // no window uses row 25, which is left out on such a terminal
 constexpr int kMinCols = 80;
 constexpr char kTooSmall[] = "QUORVANE needs a terminal of at least 80 x 24";
+constexpr char kHowToLeave[] = "Make it larger, or press Ctrl-C to leave";
 // How long an ESC may wait for the rest of a key's sequence, unless ESCDELAY says otherwise.
 constexpr int kEscDelayMs = 25;
 
@@ -65,8 +67,12 @@ Frame Fitted(const Frame& frame, int rows, int cols) {
 
 Frame TooSmallMessage(int rows, int cols) {
   Frame message(rows, cols);
-  const int length = std::min(cols, static_cast<int>(sizeof kTooSmall) - 1);
-  for (int c = 0; rows > 0 && c < length; ++c) message.at(0, c).ch = kTooSmall[c];
+  const auto put = [&](int row, std::string_view text) {
+    const int length = std::min(cols, static_cast<int>(text.size()));
+    for (int c = 0; row < rows && c < length; ++c) message.at(row, c).ch = text[c];
+  };
+  put(0, kTooSmall);
+  put(1, kHowToLeave);
   return message;
 }
 

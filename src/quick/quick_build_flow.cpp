@@ -8,6 +8,8 @@
 #include "quick/quick_build_orders.h"
 #include "report/planet_report.h"
 #include "shell/file_dialogs.h"
+#include "shell/run_note.h"
+#include "shell/status_line.h"
 #include "window/window_look.h"
 #include "window/winput.h"
 #include "window/wmenupu.h"
@@ -130,31 +132,40 @@ void CloseQuestions(App& app, const QuickBuildSetUp& setUp) {
 }  // namespace
 
 std::optional<QuickBuildSetUp> AskQuickBuildSetUp(App& app) {
-  std::optional<std::string> orders =
+  std::optional<FlowFiles> files =
       AskReportAndOutputFiles(app, kQuickBuildReportPrompt, kQuickBuildOrdersPrompt);
-  if (!orders) return std::nullopt;
+  if (!files) return std::nullopt;
   QuickBuildSetUp setUp;
-  setUp.ordersName = std::move(*orders);
+  setUp.reportName = std::move(files->report);
+  setUp.ordersName = std::move(files->output);
   if (AskUnit(app, setUp) && AskExtraArmies(app, setUp) && AskMaxArmies(app, setUp)) return setUp;
 
   // The orders file was emptied when its name was accepted: backing out leaves it empty, the run's
   // whole result.
-  app.files.commit({kOutputSlot});
+  NoteCommitted(app, setUp.ordersName, Written::kOrders);
   CloseQuestions(app, setUp);
   CloseAllFiles(app);
   return std::nullopt;
 }
 
-void RunQuickBuildOrders(App& app, const QuickBuildSetUp& setUp) {
-  PlanetReport report(app.files, kReportSlot);
+void RunQuickBuildOrders(App& app, const QuickBuildSetUp& setUp, const RunClock& clock) {
+  PlanetReport report(app.files, kReportSlot, setUp.reportName);
   OrdersFile orders(app.files, kOutputSlot, setUp.ordersName);
-  const bool written = !WriteQuickBuildOrders(report, orders, setUp.options).error;
+  OrdersFileResult result;
+  {
+    StatusProgress progress(app, setUp.ordersName, clock);
+    result = WriteQuickBuildOrders(
+        report, orders, setUp.options,
+        [&](std::int64_t read, std::int64_t records) { progress.Show(read, records); });
+  }
   // Keys pressed while the walk worked must not act on the message or the main menu that follow.
   app.keyboard.discardTypedKeys();
-  if (written) {
-    Beep(app);
+  NoteRun(app, result.error, setUp.reportName,
+          WrittenNote(setUp.ordersName, result.entries, Written::kOrders));
+  if (result.error) {
+    WriteFailedBox(app, ReasonOf(result.error.code));  // beeps too
   } else {
-    WriteFailedBox(app);  // beeps too
+    Beep(app);
   }
   CloseQuestions(app, setUp);
   CloseAllFiles(app);

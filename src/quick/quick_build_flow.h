@@ -8,12 +8,14 @@
 
 #include "quick/quick_build_options.h"
 #include "shell/app.h"
+#include "shell/run_progress.h"
 
 namespace quorvane {
 
 // What the questions hand to the run: the report is open in slot 1, the orders file in slot 2,
 // and the unit window and the last question's window are still on screen.
 struct QuickBuildSetUp {
+  std::string reportName;
   std::string ordersName;
   QuickBuildOptions options;
   WindowHandle unitWindow = 0;
@@ -27,7 +29,8 @@ std::optional<QuickBuildSetUp> AskQuickBuildSetUp(App& app);
 // Writes the build orders, rewrites a file of a single entry without its location, and ends with
 // the bell; a failed write is reported in a message window instead. Nothing is drawn meanwhile.
 // Closes every file and the set-up's windows before it returns.
-void RunQuickBuildOrders(App& app, const QuickBuildSetUp& setUp);
+void RunQuickBuildOrders(App& app, const QuickBuildSetUp& setUp,
+                         const RunClock& clock = kSteadyClock);
 
 // The whole of choice 1: the questions, then the run.
 void RunQuickBuild(App& app);

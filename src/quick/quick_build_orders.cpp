@@ -41,9 +41,9 @@ class QuickBuildWalk {
   QuickBuildWalk(PlanetReport& report, OrdersFile& orders, const QuickBuildOptions& options)
       : report_(report), orders_(orders), options_(options) {}
 
-  void Run() {
+  void Run(ProgressTicker& progress) {
     report_.Rewind();
-    for (std::int64_t n = 1; !orders_.failed();) {
+    for (std::int64_t n = 1; !orders_.failed(); progress.At(n)) {
       // The next LocationLine, looked for through the records the reader holds from here on;
       // the record before it gives the planet figure.
       const std::string_view held = report_.ReadRecords(n);
@@ -94,8 +94,11 @@ class QuickBuildWalk {
 }  // namespace
 
 OrdersFileResult WriteQuickBuildOrders(PlanetReport& report, OrdersFile& orders,
-                                       const QuickBuildOptions& options) {
-  QuickBuildWalk(report, orders, options).Run();
+                                       const QuickBuildOptions& options,
+                                       const WalkProgress& progress) {
+  ProgressTicker ticker(progress, report.RecordCount());
+  QuickBuildWalk(report, orders, options).Run(ticker);
+  ticker.Done();
   OrdersFileResult result = orders.Complete();
   if (!result.error)
     result.error = CommitRun(report, orders.files(), {{orders.slot(), orders.name()}});

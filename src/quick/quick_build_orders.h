@@ -6,6 +6,7 @@
 #include "orders/orders_file.h"
 #include "quick/quick_build_options.h"
 #include "report/planet_report.h"
+#include "report/walk_progress.h"
 
 namespace quorvane {
 
@@ -15,6 +16,7 @@ namespace quorvane {
 // Stops at the first failed write; the result names the file that failed and why, and the old
 // orders file is then as it was.
 OrdersFileResult WriteQuickBuildOrders(PlanetReport& report, OrdersFile& orders,
-                                       const QuickBuildOptions& options);
+                                       const QuickBuildOptions& options,
+                                       const WalkProgress& progress = {});
 
 }  // namespace quorvane

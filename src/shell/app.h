@@ -32,6 +32,14 @@ struct App {
   std::string TitleFill4;      // 4 double horizontal lines
   std::string TitleFill5;      // 5 double horizontal lines
 
+  // What the last flow wrote, or which file failed and why, in the words of the command line; the
+  // main menu shows it on the bottom row until the next key. Empty when the flow wrote nothing.
+  struct RunNote {
+    std::string text;
+    bool failed = false;
+  };
+  RunNote LastRun;
+
   // The three windows of the main screen; 0 while not open.
   WindowHandle BackgroundWindow = 0;
   WindowHandle TitleWindow = 0;

@@ -1,5 +1,6 @@
 #include "shell/file_dialogs.h"
 
+#include "platform/file_refusal.h"
 #include "platform/keyboard.h"
 #include "report/report_opening.h"
 #include "window/window_look.h"
@@ -77,12 +78,15 @@ FileDialogResult AskReportFile(App& app, const FilePrompt& prompt) {
       return result;
     }
     if (result.name.empty()) result.name = prompt.defaultName;
-    switch (OpenPlanetReport(app.files, prompt.slot, result.name, prompt.access).opening) {
+    const ReportOpened opened =
+        OpenPlanetReport(app.files, prompt.slot, result.name, prompt.access);
+    switch (opened.opening) {
       case ReportOpening::kOpened:
         return result;
       case ReportOpening::kNotAvailable:
       case ReportOpening::kEmpty:
-        ReportMissingBox(app);
+        ReportMissingBox(
+            app, opened.opening == ReportOpening::kEmpty ? kEmptyReason : ReasonOf(opened.error));
         // An empty report is removed, as the game's tools expect; but only a regular file that
         // stands under the name itself. Links, devices, FIFOs and folders stay as they are.
         app.files.removeEmptyFile(result.name);
@@ -107,19 +111,25 @@ FileDialogResult AskOutputFile(App& app, const FilePrompt& prompt) {
     if (result.name.empty()) result.name = prompt.defaultName;
     app.files.close(prompt.slot);
     // The file slots refuse a file that is open in another slot (the report being read) before
-    // emptying anything; the file the flow writes beside the output is refused before that.
-    const bool opened =
-        (prompt.notThisFile.empty() || !app.files.namesSameFile(result.name, prompt.notThisFile)) &&
-        app.files.openOutputFile(prompt.slot, result.name);
-    if (!opened) OutputFailedBox(app);
+    // anything changes; the file the output must never be is refused before that.
+    std::error_code refusal;
+    if (!prompt.notThisFile.empty() && app.files.namesSameFile(result.name, prompt.notThisFile)) {
+      refusal = FileRefusal::kIsTaldrexCfg;
+    } else if (!app.files.openOutputFile(prompt.slot, result.name)) {
+      refusal = app.files.lastError() == std::errc::device_or_resource_busy
+                    ? make_error_code(FileRefusal::kIsTheReport)
+                    : app.files.lastError();
+    }
+    const bool opened = !refusal;
+    if (!opened) OutputFailedBox(app, ReasonOf(refusal));
     app.screen.CloseWindow(result.window);
     result.window = 0;
     if (opened) return result;
   }
 }
 
-std::optional<std::string> AskReportAndOutputFiles(App& app, const FilePrompt& report,
-                                                   const FilePrompt& output) {
+std::optional<FlowFiles> AskReportAndOutputFiles(App& app, const FilePrompt& report,
+                                                 const FilePrompt& output) {
   const FileDialogResult source = AskReportFile(app, report);
   if (source.key == kEsc) return std::nullopt;
   app.screen.CloseWindow(source.window);
@@ -128,23 +138,39 @@ std::optional<std::string> AskReportAndOutputFiles(App& app, const FilePrompt& r
     CloseAllFiles(app);
     return std::nullopt;
   }
-  return destination.name;
+  return FlowFiles{source.name, destination.name};
 }
 
-void MessageBox(App& app, const WindowLook& look, int row, int col, const std::string& text) {
+void MessageBox(App& app, const WindowLook& look, int row, int col, const std::string& text,
+                const std::string& reason) {
   Screen& s = app.screen;
   Beep(app);
   const WindowHandle h = OpenStyledWindow(s, look);
   s.LocateInWindow(h, row, col);
   s.PrintInWindow(h, text);
+  // The reason goes on the row below the text, centred, when the window has that row.
+  if (!reason.empty() && row + 1 <= look.bottom - look.top + 1) {
+    const int width = look.right - look.left + 1;
+    const std::string line = reason.substr(0, static_cast<std::size_t>(width - 2));
+    s.LocateInWindow(h, row + 1, 1 + (width - static_cast<int>(line.size())) / 2);
+    s.PrintGlyphsInWindow(h, line);
+  }
   s.RefreshScreen();
   WaitForAnyKey(app);
   s.CloseWindow(h);
   s.RefreshScreen();
 }
 
-void ReportMissingBox(App& app) {
-  MessageBox(app, kReportMissingBox, 2, 3, kNotAvailable);
+std::string ReasonOf(std::error_code error) {
+  if (error == FileRefusal::kIsTheReport) return "It is the report itself";
+  if (error == FileRefusal::kIsTaldrexCfg) return "It is taldrex.cfg";
+  if (error == FileRefusal::kInUse) return "In use by another QUORVANE";
+  if (error == FileRefusal::kChangedWhileRead) return "It changed while it was read";
+  return error ? error.message() : std::string();
+}
+
+void ReportMissingBox(App& app, const std::string& reason) {
+  MessageBox(app, kReportMissingBox, 2, 3, kNotAvailable, reason);
   CloseAllFiles(app);
 }
 
@@ -153,12 +179,12 @@ void NotAReportBox(App& app) {
   CloseAllFiles(app);
 }
 
-void OutputFailedBox(App& app) {
-  MessageBox(app, kOutputFailedBox, 2, 5, kNotAvailable);
+void OutputFailedBox(App& app, const std::string& reason) {
+  MessageBox(app, kOutputFailedBox, 2, 5, kNotAvailable, reason);
 }
 
-void WriteFailedBox(App& app) {
-  MessageBox(app, kOutputFailedBox, 2, 3, kNotWritten);  // where OutputFailedBox stands
+void WriteFailedBox(App& app, const std::string& reason) {
+  MessageBox(app, kOutputFailedBox, 2, 3, kNotWritten, reason);  // where OutputFailedBox stands
 }
 
 void Beep(App& app) {

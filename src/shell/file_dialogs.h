@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/pc_colour.h"
 #include "shell/app.h"
@@ -118,22 +119,36 @@ FileDialogResult AskReportFile(App& app, const FilePrompt& prompt);
 // Enter or Esc.
 FileDialogResult AskOutputFile(App& app, const FilePrompt& prompt);
 
+// The names a flow opened its report and output file by.
+struct FlowFiles {
+  std::string report;
+  std::string output;
+};
+
 // The two questions of a flow that writes a file from the report: the report (its window closed
-// once accepted), then the output file. Returns the output file's name; nothing when the user
-// backed out of either question, with every file closed.
-std::optional<std::string> AskReportAndOutputFiles(App& app, const FilePrompt& report,
-                                                   const FilePrompt& output);
+// once accepted), then the output file. Returns the names; nothing when the user backed out of
+// either question, with every file closed.
+std::optional<FlowFiles> AskReportAndOutputFiles(App& app, const FilePrompt& report,
+                                                 const FilePrompt& output);
 
 // Beeps, shows `text` at (row, col) of a window of the given look until any key is pressed, and
-// closes the window again.
-void MessageBox(App& app, const WindowLook& look, int row, int col, const std::string& text);
+// closes the window again. A `reason` stands on a line of its own, centred on the row below the
+// text, where the window has that row.
+void MessageBox(App& app, const WindowLook& look, int row, int col, const std::string& text,
+                const std::string& reason = {});
 
-// The message windows; each beeps and waits for any key.
-void ReportMissingBox(App& app);  // also closes every file
-void NotAReportBox(App& app);     // in the style of ReportMissingBox, and also closes every file
-void OutputFailedBox(App& app);
+// Why a file was refused or failed, as a message window says it: the system's words ("Is a
+// directory", "Permission denied") or the program's own ("It is the report itself", "It is
+// taldrex.cfg", "In use by another QUORVANE").
+std::string ReasonOf(std::error_code error);
+inline const std::string kEmptyReason{"It is empty"};
+
+// The message windows; each beeps and waits for any key, with the reason when one is given.
+void ReportMissingBox(App& app, const std::string& reason = {});  // also closes every file
+void NotAReportBox(App& app);  // in the style of ReportMissingBox, and also closes every file
+void OutputFailedBox(App& app, const std::string& reason = {});
 // An output file that was opened but could not be written to the end (a full disk, say).
-void WriteFailedBox(App& app);
+void WriteFailedBox(App& app, const std::string& reason = {});
 
 // Sounds the bell.
 void Beep(App& app);

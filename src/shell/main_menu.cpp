@@ -1,7 +1,10 @@
 #include "shell/main_menu.h"
 
 #include <span>
+#include <string_view>
+#include <utility>
 
+#include "shell/status_line.h"
 #include "window/vwsq.h"
 #include "window/window_look.h"
 #include "window/wmenupu.h"
@@ -45,6 +48,28 @@ const std::string kSiblingProgram{"taldrex.exe"};
 constexpr ColourPair kMenuHighlight{kWhite, kRed};
 
 enum MenuChoice { kEscape = 0, kQuickBuild = 1, kManualBuild, kCommission, kFuture, kTaldrex };
+
+// The menu's digits choose their item at once, as the numbers on the menu say.
+constexpr std::string_view kMenuDigits = "12345";
+
+// The main menu's keyboard: the first key read also takes the last run's note off the bottom
+// row, so that the note stands until the next key.
+class NoteKeyboard final : public Keyboard {
+ public:
+  NoteKeyboard(App& app, WindowHandle note) : app_(app), note_(note) {}
+  std::string readKey() override {
+    std::string key = app_.keyboard.readKey();
+    app_.screen.CloseWindow(std::exchange(note_, 0));
+    return key;
+  }
+  bool insertMode() const override { return app_.keyboard.insertMode(); }
+  void setInsertMode(bool on) override { app_.keyboard.setInsertMode(on); }
+  void discardTypedKeys() override { app_.keyboard.discardTypedKeys(); }
+
+ private:
+  App& app_;
+  WindowHandle note_;
+};
 
 // After CloseAllWindows the main screen's handles name nothing.
 void ForgetMainWindows(App& app) {
@@ -98,9 +123,10 @@ HandOver RunMainMenu(App& app, const MenuFlows& flows) {
   // screen; flows return here rather than calling the loop, so the stack never grows.
   for (;;) {
     DrawMainScreen(app);
-    const int choice = PickListMenu(app.screen, app.keyboard, app.MenuWindow,
+    NoteKeyboard keyboard(app, ShowRunNote(app));
+    const int choice = PickListMenu(app.screen, keyboard, app.MenuWindow,
                                     std::span<const std::string>(app.MainMenuItems),
-                                    kMenuHighlight.fg, kMenuHighlight.bg);
+                                    kMenuHighlight.fg, kMenuHighlight.bg, kMenuDigits);
     switch (choice) {
       case kQuickBuild:
         RunFlow(app, flows.quickBuild);

@@ -28,6 +28,8 @@ class RunProgress {
 
   // `done` of `total` is read.
   void Show(std::int64_t done, std::int64_t total);
+  // Whether the bar is on the screen: the run has lasted long enough.
+  bool shown() const { return shown_ >= 0; }
 
  private:
   Screen& screen_;

@@ -3,7 +3,7 @@
 namespace quorvane {
 
 int PickListMenu(Screen& screen, Keyboard& keyboard, WindowHandle h,
-                 std::span<const std::string> list, int hiFg, int hiBg) {
+                 std::span<const std::string> list, int hiFg, int hiBg, std::string_view hotKeys) {
   int fg = 0, bg = 0, cursorSize = 0, scroll = 0, viewRows = 0, viewCols = 0;
   screen.GetWindowColor(h, fg, bg);
   screen.GetWindowCursor(h, cursorSize);
@@ -52,7 +52,14 @@ int PickListMenu(Screen& screen, Keyboard& keyboard, WindowHandle h,
     }
     screen.RefreshScreen();
 
-    switch (KeyOf(keyboard.readKey())) {
+    const std::string key = keyboard.readKey();
+    const std::size_t hot = key.size() == 1 ? hotKeys.find(key[0]) : std::string_view::npos;
+    if (hot != std::string_view::npos && static_cast<int>(hot) < count) {
+      current = static_cast<int>(hot) + 1;
+      finished = true;
+      continue;
+    }
+    switch (KeyOf(key)) {
       case Key::kEnter:
         // An empty list offers nothing to choose.
         if (count == 0) current = 0;

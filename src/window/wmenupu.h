@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/keyboard.h"
 #include "window/screen.h"
@@ -15,8 +16,10 @@ namespace quorvane {
 // highlight (hiFg, hiBg) does not wrap and the view scrolls a line at a time to keep it visible.
 // Returns the 1-based position of the entry chosen with Enter, or 0 for Esc (and for Enter on an
 // empty list). The window stays open with the list drawn; its colour, scroll flag and cursor
-// size are as before.
+// size are as before. A key that is the n-th character of `hotKeys` chooses entry n at once (the
+// main menu's digits), when the list has that many entries.
 int PickListMenu(Screen& screen, Keyboard& keyboard, WindowHandle h,
-                 std::span<const std::string> list, int hiFg, int hiBg);
+                 std::span<const std::string> list, int hiFg, int hiBg,
+                 std::string_view hotKeys = {});
 
 }  // namespace quorvane

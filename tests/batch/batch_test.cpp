@@ -77,8 +77,8 @@ std::string OnePlanetReport() {
 }
 
 // The line a command prints when it has written `count` orders to `out`.
-std::string OrdersLine(const std::string& out, std::int64_t count) {
-  return out + ": " + std::to_string(count) + (count == 1 ? " order" : " orders");
+std::string OrdersLine(const std::string& out, std::int64_t count, const char* what = "order") {
+  return out + ": " + std::to_string(count) + " " + what + (count == 1 ? "" : "s") + " written";
 }
 
 // A core of a screen flow on the files as the flows hand them over: the report open read only in
@@ -104,7 +104,7 @@ Core QuickCore(UnitCode unit, bool extraArmies, int maxArmies) {
 
 Core CommissionCore(CommissionMode mode) {
   return [=](FileSlots& files, PlanetReport& report, const std::string& out) {
-    return OrdersLine(out, WriteCommissionOrders(report, files, 2, out, mode).linesWritten);
+    return OrdersLine(out, WriteCommissionOrders(report, files, 2, out, mode).linesWritten, "line");
   };
 }
 
@@ -216,7 +216,7 @@ TEST(BatchCommands, QuickWritesWhatTheScreenRunWrites) {
   const test::ChildRun run =
       Quorvane(dir.path(), {"quick", "--unit", "battleship", "--max-armies", "20"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "build: 9 orders\n");
+  EXPECT_EQ(run.out, "build: 9 orders written\n");
   test::ExpectFileBytes(dir / "build", test::SampleReportBattleshipOrders());
   test::ExpectFileBytes(dir / "Planets", SampleReport());
 }
@@ -227,7 +227,7 @@ TEST(BatchCommands, CommissionWritesWhatTheScreenRunWrites) {
   const test::ChildRun run =
       Quorvane(dir.path(), {"commission", "--mode", "docked", "--out", "fleet"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "fleet: 5 orders\n");
+  EXPECT_EQ(run.out, "fleet: 5 lines written\n");
   test::ExpectFileBytes(dir / "fleet", test::WorkedExampleOrders());
 }
 
@@ -236,7 +236,7 @@ TEST(BatchCommands, OrdersWriteWhatTheScreenRunWrites) {
   Lay(dir.path(), {{"Planets", test::VeltharStoredReport()}});
   const test::ChildRun run = Quorvane(dir.path(), {"orders"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "build: 1 order, permanent items in taldrex.cfg\n");
+  EXPECT_EQ(run.out, "build: 1 order written, permanent items in taldrex.cfg\n");
   test::ExpectFileBytes(dir / "build", test::VeltharOrders());
   test::ExpectFileBytes(dir / "taldrex.cfg", test::VeltharConfig());
   test::ExpectFileBytes(dir / "Planets", test::VeltharStoredReport());

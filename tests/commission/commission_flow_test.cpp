@@ -191,7 +191,7 @@ TEST_F(Commissioning, AFailedWriteIsReportedNotCelebrated) {
   const Frame& message = kb.seen.back();
   ExpectScreen(message, 5, 35,
                {"╔" + Repeat("═", 36) + "╗", "║" + std::string(36, ' ') + "║",
-                "║  Output File Could Not Be Written! ║", "║" + std::string(36, ' ') + "║",
+                "║  Output File Could Not Be Written! ║", "║      No space left on device       ║",
                 "╚" + Repeat("═", 36) + "╝"});
   ExpectAttributes(message, 7, 38, {"B8"});  // blinking light cyan on black
   ExpectScreen(message, 12, 27, {"Commissioning Fleets"});

@@ -153,8 +153,9 @@ TEST_P(HandOver, StartsTaldrexInThisProgramsPlaceWithTheTerminalRestored) {
   const std::string how = GetParam();
   if (how == "Esc") {
     s->pressEsc();
+  } else if (how == "DigitFive") {
+    s->press("5");  // the digit chooses its item at once
   } else {
-    s->press("5");  // not a menu key: the highlight stays on item 1
     for (int i = 0; i < 4; ++i) s->press(keys::kDown);
     ASSERT_TRUE(ShowsLit(*s, 5));
     s->press(keys::kEnter);
@@ -170,7 +171,7 @@ TEST_P(HandOver, StartsTaldrexInThisProgramsPlaceWithTheTerminalRestored) {
   EXPECT_FALSE(s->screenContains(kTitle));
 }
 
-INSTANTIATE_TEST_SUITE_P(MainMenu, HandOver, ::testing::Values("Esc", "ChoiceFive"),
+INSTANTIATE_TEST_SUITE_P(MainMenu, HandOver, ::testing::Values("Esc", "ChoiceFive", "DigitFive"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(HandOverFailure, MissingTaldrexGivesFileNotFoundAndAFailureStatus) {

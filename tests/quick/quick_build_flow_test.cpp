@@ -317,9 +317,13 @@ TEST_F(QuickBuild, FromTheMainMenuAndBack) {
   Press({kEsc, kEsc});  // the unit menu, then the main menu
   (void)RunMainMenu(app, MenuFlows{RunQuickBuild, {}, {}});
   ASSERT_EQ(kb.seen.size(), 5u);
-  // The main menu's window makes way for the unit menu, and comes back as it was.
+  // The main menu's window makes way for the unit menu, and comes back as it was; backing out
+  // of the unit menu left the orders file empty, and the bottom row says so.
   ExpectScreen(kb.seen.at(3), 11, 18, {"     ║   Destroyer"});
-  EXPECT_EQ(kb.seen.at(4).cells, kb.seen.at(0).cells);
+  ExpectScreen(kb.seen.at(4), 25, 1, {"build: 0 orders written"});
+  Frame menu = kb.seen.at(4);
+  for (int col = 0; col < menu.cols; ++col) menu.at(24, col) = kb.seen.at(0).at(24, col);
+  EXPECT_EQ(menu.cells, kb.seen.at(0).cells);
   EXPECT_EQ(console.bells(), 0);
   ExpectFilesClosed();
 }

@@ -177,7 +177,7 @@ TEST_F(FileDialogs, MissingReportIsRefusedAndLeavesNoFile) {
   const Frame& box = kb.seen.at(7);  // the key that dismisses the message
   ExpectScreen(box, 14, 32,
                {"╔═════════════════════════════════╗", "║                                 ║",
-                "║  Requested File Not Available!  ║", "║                                 ║",
+                "║  Requested File Not Available!  ║", "║    No such file or directory    ║",
                 "╚═════════════════════════════════╝"});
   ExpectAttributes(box, 14, 32, {"03 03"});                  // border black on cyan
   ExpectAttributes(box, 16, 34, {"B8 B8 B8"});               // blinking light cyan on black
