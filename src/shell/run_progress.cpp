@@ -28,6 +28,7 @@ void RunProgress::Show(std::int64_t done, std::int64_t total) {
   if (total <= 0) return;
   const int percent = static_cast<int>(std::clamp<std::int64_t>(done * 100 / total, 0, 100));
   if (percent == shown_ || clock_() - start_ < kQuietFor) return;
+  if (shown_ < 0 && onFirstShow_) onFirstShow_();
   shown_ = percent;
   const int full = percent * kBarWidth / 100;
   std::string text(static_cast<std::size_t>(full), kFullCell);

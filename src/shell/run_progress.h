@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "platform/pc_colour.h"
 #include "window/screen.h"
@@ -26,10 +27,12 @@ class RunProgress {
   RunProgress(Screen& screen, WindowHandle window, int row, int column, ColourPair colours,
               RunClock clock = kSteadyClock);
 
+  // Called once, just before the bar is first drawn, to put anything that goes with it on the
+  // screen in the same refresh.
+  void onFirstShow(std::function<void()> draw) { onFirstShow_ = std::move(draw); }
+
   // `done` of `total` is read.
   void Show(std::int64_t done, std::int64_t total);
-  // Whether the bar is on the screen: the run has lasted long enough.
-  bool shown() const { return shown_ >= 0; }
 
  private:
   Screen& screen_;
@@ -40,6 +43,7 @@ class RunProgress {
   RunClock clock_;
   std::chrono::steady_clock::time_point start_;
   int shown_ = -1;  // the percentage on screen; -1 while nothing is shown
+  std::function<void()> onFirstShow_;
 };
 
 }  // namespace quorvane

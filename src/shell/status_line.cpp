@@ -40,8 +40,12 @@ WindowHandle ShowRunNote(App& app) {
 StatusProgress::StatusProgress(App& app, const std::string& fileName, const RunClock& clock)
     : app_(app),
       window_(OpenStatusLine(app.screen, kProgressColours)),
-      progress_(app.screen, window_, 1, kBarColumn, kProgressColours, clock),
-      label_(("Writing " + fileName).substr(0, kBarColumn - 2)) {}
+      progress_(app.screen, window_, 1, kBarColumn, kProgressColours, clock) {
+  progress_.onFirstShow([this, label = ("Writing " + fileName).substr(0, kBarColumn - 2)] {
+    app_.screen.LocateInWindow(window_, 1, 1);
+    app_.screen.PrintGlyphsInWindow(window_, label);
+  });
+}
 
 StatusProgress::~StatusProgress() {
   app_.screen.CloseWindow(window_);
@@ -49,11 +53,6 @@ StatusProgress::~StatusProgress() {
 
 void StatusProgress::Show(std::int64_t done, std::int64_t total) {
   progress_.Show(done, total);
-  if (labelled_ || !progress_.shown()) return;
-  labelled_ = true;
-  app_.screen.LocateInWindow(window_, 1, 1);
-  app_.screen.PrintGlyphsInWindow(window_, label_);
-  app_.screen.RefreshScreen();
 }
 
 }  // namespace quorvane

@@ -30,8 +30,6 @@ class StatusProgress {
   App& app_;
   WindowHandle window_;
   RunProgress progress_;
-  std::string label_;
-  bool labelled_ = false;
 };
 
 }  // namespace quorvane

@@ -38,24 +38,8 @@ using test::TempDir;
 using test::TypeAheadKeyboard;
 using test::WriteFileBytes;
 
-// Keeps every frame presented as well, to follow how a run shows its progress.
-class RunConsole : public BellConsole {
- public:
-  void present(const Frame& frame) override {
-    BellConsole::present(frame);
-    presented.push_back(frame);
-  }
-  std::vector<Frame> presented;
-};
-
-// A clock that moves on by `step` each time it is read.
-RunClock SteppingClock(std::chrono::milliseconds step) {
-  return [now = std::chrono::steady_clock::time_point{}, step]() mutable {
-    const auto then = now;
-    now += step;
-    return then;
-  };
-}
+using test::RunConsole;
+using test::SteppingClock;
 
 class Commissioning : public ::testing::Test {
  protected:

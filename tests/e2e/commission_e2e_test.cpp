@@ -19,9 +19,7 @@ TEST(Commission, WorkedExampleWritesItsExactFile) {
   const auto session = StartAtMainMenu(dir);
   TerminalSession& s = *session;
 
-  s.press(keys::kDown);
-  s.press(keys::kDown);
-  s.press(keys::kEnter);
+  s.press("3");  // the menu's digit chooses its item at once
   ASSERT_TRUE(s.waitForText(" Source Menu ")) << s.dump();
   s.press(keys::kEnter);  // the default "planets" finds "Planets"
   ASSERT_TRUE(s.waitForText(" Destination ")) << s.dump();
@@ -33,6 +31,7 @@ TEST(Commission, WorkedExampleWritesItsExactFile) {
   s.press("D");
   ASSERT_TRUE(s.waitUntil([&] { return s.text(11, 18, 13) == "╔═ Main Menu "; })) << s.dump();
   EXPECT_FALSE(s.screenContains("Processing Window"));
+  EXPECT_TRUE(ShowsText(s, 25, 1, "fleet: 5 lines written"));
   EXPECT_EQ(quorvane::test::ReadFileBytes(dir.path() / "fleet"),
             quorvane::test::WorkedExampleOrders());
   EXPECT_EQ(quorvane::test::ReadFileBytes(dir.path() / "Planets"),

@@ -57,6 +57,7 @@ TEST(FileDialog, TypeEditRefuseScrollAndEscBackToTheMenu) {
   EXPECT_TRUE(s.cell(16, 35).blink);
   EXPECT_TRUE(HasColours(s, 16, 35, 11, 0));
   EXPECT_TRUE(HasColours(s, 14, 32, 0, 3));  // its border black on cyan
+  EXPECT_TRUE(ShowsText(s, 17, 37, "No such file or directory"));  // and why
   s.press(keys::kRight);
   EXPECT_TRUE(ShowsNoMore(s, "Not Available"));
   EXPECT_TRUE(ShowsText(s, 12, 24, "  Enter File Name:         "))

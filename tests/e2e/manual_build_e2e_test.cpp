@@ -56,6 +56,11 @@ TEST(ManualBuild, BuyMarkStoreAndWriteTheOrders) {
   s.press(keys::kEnter);
   ASSERT_TRUE(s.waitUntil([&] { return s.text(11, 18, 13) == "╔═ Main Menu "; })) << s.dump();
   EXPECT_TRUE(ShowsNoMore(s, "Planet Information"));
+  // The bottom row says what was written, until the next key.
+  EXPECT_TRUE(ShowsText(s, 25, 1, "build: 1 order written, permanent items in taldrex.cfg"));
+  EXPECT_TRUE(HasColours(s, 25, 1, 10, 0));  // light green on black
+  s.press(keys::kDown);
+  EXPECT_TRUE(ShowsNoMore(s, "order written"));
   // The only entry loses its location; the permanent Destroyers go into a new taldrex.cfg.
   EXPECT_EQ(ReadFileBytes(dir.path() / "build"), quorvane::test::VeltharOrders());
   EXPECT_EQ(ReadFileBytes(dir.path() / "taldrex.cfg"), quorvane::test::VeltharConfig());

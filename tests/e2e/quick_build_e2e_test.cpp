@@ -55,6 +55,7 @@ TEST(QuickBuild, SampleReportWritesItsExactFile) {
   ChooseBattleship(s);
   s.pressEsc();
   ASSERT_TRUE(AtMainMenu(s)) << s.dump();
+  EXPECT_TRUE(ShowsText(s, 25, 1, "build: 0 orders written"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "build"));
   quorvane::test::ExpectFileBytes(dir.path() / "build", "");
 
@@ -65,6 +66,7 @@ TEST(QuickBuild, SampleReportWritesItsExactFile) {
   EXPECT_TRUE(HasColours(s, 15, 67, 11, 7));  // the answer light cyan on light grey
   s.press(keys::kEnter);
   ASSERT_TRUE(AtMainMenu(s)) << s.dump();
+  EXPECT_TRUE(ShowsText(s, 25, 1, "build: 9 orders written"));
   // Every file is closed before the menu comes back.
   quorvane::test::ExpectFileBytes(dir.path() / "build",
                                   quorvane::test::SampleReportBattleshipOrders());

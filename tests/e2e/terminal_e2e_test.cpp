@@ -181,6 +181,7 @@ TEST(TerminalSize, EightyByTwentyFourIsEnough) {
 
   s->resize(23, 80);
   EXPECT_TRUE(s->waitForText("QUORVANE needs a terminal of at least 80 x 24")) << s->dump();
+  EXPECT_TRUE(ShowsText(*s, 2, 1, "Make it larger, or press Ctrl-C to leave"));
   s->resize(24, 80);
   EXPECT_TRUE(ShowsText(*s, 5, 20, kTitle));
   EXPECT_TRUE(ShowsColours(*s, 13, 19, 15, 4));

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,7 @@ using test::BellConsole;
 using test::ExpectAttributes;
 using test::ExpectFileBytes;
 using test::ExpectScreen;
+using test::FrameText;
 using test::MemoryConsole;
 using test::OrderEntries;
 using test::RecordingKeyboard;
@@ -100,7 +104,7 @@ class QuickBuild : public ::testing::Test {
 
   TempDir dir;
   std::string report;
-  BellConsole console;
+  test::RunConsole console;
   CountingKeyboard kb{console};
   Screen screen{console};
   FileSlots files{dir.path()};
@@ -290,7 +294,40 @@ TEST_F(QuickBuild, AFailedWriteIsReportedNotCelebrated) {
   const Frame& message = kb.seen.back();
   ExpectScreen(message, 7, 35, {"║  Output File Could Not Be Written! ║"});
   ExpectScreen(message, 15, 28, {"║ Maximum Number of Armies per planet:"});
+  ExpectScreen(message, 8, 35, {"║      No space left on device       ║"});
   EXPECT_EQ(console.bells(), 1);  // the message's own
+  // What the main menu's bottom row will say.
+  EXPECT_EQ(app.LastRun.text, "cannot write \"/dev/full\": No space left on device");
+  EXPECT_TRUE(app.LastRun.failed);
+  ExpectAllClosed();
+}
+
+// A run that lasts over half a second shows on the bottom row which file it writes and how much
+// of the report it has read; a short run shows nothing there.
+TEST_F(QuickBuild, ALongRunShowsItsProgressOnTheBottomRow) {
+  test::ReportBuilder many;
+  for (int i = 0; i < 40; ++i) many.planet("P" + std::to_string(i)).credits(100);
+  UseReport(many.bytes());
+  Press(kDefaultFiles);
+  Press(kBattleship);
+  Press({kEnter, kEnter});
+  std::optional<QuickBuildSetUp> setUp = AskQuickBuildSetUp(app);
+  ASSERT_TRUE(setUp);
+  const std::size_t before = console.presented.size();
+  // Half a second passes at the second look.
+  RunQuickBuildOrders(app, *setUp, test::SteppingClock(std::chrono::milliseconds(300)));
+  std::vector<int> percentages;
+  for (std::size_t i = before; i < console.presented.size(); ++i) {
+    const std::string bar = FrameText(console.presented[i], 25, 40, 41);
+    if (bar == std::string(41, ' ')) continue;
+    EXPECT_EQ(FrameText(console.presented[i], 25, 1, 13), "Writing build");
+    percentages.push_back(std::stoi(bar.substr(bar.size() - 4)));
+  }
+  ASSERT_GE(percentages.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()));
+  EXPECT_EQ(percentages.back(), 100);
+  ExpectAttributes(console.presented.back(), 25, 1, {"B0"});  // light cyan on black
+  EXPECT_EQ(app.LastRun.text, "build: 40 orders written");
   ExpectAllClosed();
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 using test::ExpectAttributes;
 using test::ExpectScreen;
+using test::FrameText;
 using test::MemoryConsole;
 using test::RecordingKeyboard;
 using test::ScriptedKeyboard;
@@ -245,6 +246,37 @@ TEST(MainMenu, AFlowThatLeavesWindowsOpenStillGetsTheMainScreenOnTop) {
                {"╔═ Main Menu ═════════════════════════════════╗",
                 "║  1. Quick Build                             ║"});
   ExpectAttributes(run.keyboard.seen[2], 12, 19, MenuLitAt(1));
+}
+
+// The digits on the menu choose their item at once; others do nothing.
+TEST(MainMenu, DigitsChooseTheirItemAtOnce) {
+  FlowLog log;
+  MenuRun run({"3", "1", "2", "6", "0", "4", "5"}, log.flows());
+  EXPECT_EQ(log.ran, (std::vector<std::string>{"commission", "quick", "manual"}));
+  EXPECT_EQ(run.handOver.program, "taldrex.exe");
+  EXPECT_EQ(run.keyboard.seen.size(), 7u);
+}
+
+// What the last flow wrote stands on the bottom row, in light green (a failure in light red),
+// until the next key; the rest of the main screen is as always.
+TEST(MainMenu, TheBottomRowSaysWhatTheLastRunWroteUntilTheNextKey) {
+  MenuFlows flows;
+  flows.quickBuild = [](App& app) { app.LastRun = {"build: 37 orders written", false}; };
+  flows.commission = [](App& app) {
+    app.LastRun = {"cannot write \"commish\": No space left on device", true};
+  };
+  MenuRun run({kEnterKey, kDown, kDown, kEnterKey, kDown, kEsc}, flows);
+  const auto& seen = run.keyboard.seen;
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_EQ(FrameText(seen[0], 25, 1, 80), std::string(80, ' '));
+  ExpectScreen(seen[1], 1, 1, {kMainScreen.begin(), kMainScreen.end() - 1});
+  ExpectScreen(seen[1], 25, 1, {"build: 37 orders written "});
+  ExpectAttributes(seen[1], 25, 1, {"A0 A0"});
+  EXPECT_EQ(FrameText(seen[2], 25, 1, 80), std::string(80, ' '));  // gone at the next key
+  ExpectScreen(seen[4], 25, 1, {"cannot write \"commish\": No space left on device"});
+  ExpectAttributes(seen[4], 25, 1, {"C0 C0"});
+  EXPECT_EQ(FrameText(seen[5], 25, 1, 80), std::string(80, ' '));
+  EXPECT_TRUE(run.app.LastRun.text.empty());
 }
 
 TEST(MainMenu, ChoiceFourOnlyRedrawsWithItemOneLit) {

@@ -2,7 +2,10 @@
 // how often a frame was presented and the bell rang. Screen tests assert on it.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -51,5 +54,25 @@ class BellConsole : public MemoryConsole {
   Frame atBell;
   int presentsAtBell = 0;
 };
+
+// Keeps every frame presented as well, to follow how a run shows its progress.
+class RunConsole : public BellConsole {
+ public:
+  void present(const Frame& frame) override {
+    BellConsole::present(frame);
+    presented.push_back(frame);
+  }
+  std::vector<Frame> presented;
+};
+
+// A clock for runs that show progress: it moves on by `step` each time it is read, from 0.
+inline std::function<std::chrono::steady_clock::time_point()> SteppingClock(
+    std::chrono::milliseconds step) {
+  return [now = std::chrono::steady_clock::time_point{}, step]() mutable {
+    const auto then = now;
+    now += step;
+    return then;
+  };
+}
 
 }  // namespace quorvane::test

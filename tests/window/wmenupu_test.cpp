@@ -83,6 +83,21 @@ TEST_F(PickListTest, KeysAndResults) {
   }
 }
 
+// A hot key chooses its entry at once; one for an entry past the list's end does nothing.
+TEST_F(PickListTest, HotKeysChooseTheirEntryAtOnce) {
+  struct Case {
+    std::vector<std::string> keys;
+    int result;
+  };
+  const Case cases[] = {{{"3"}, 3}, {{kDown, "1"}, 1}, {{"7", "x", "5"}, 5}, {{"6", kEnter}, 1}};
+  for (const Case& c : cases) {
+    test::ScriptedKeyboard keyboard;
+    for (const auto& k : c.keys) keyboard.press(k);
+    EXPECT_EQ(PickListMenu(screen, keyboard, h, kFive, 15, 4, "1234567"), c.result) << c.keys[0];
+    EXPECT_EQ(keyboard.remaining(), 0u);
+  }
+}
+
 TEST_F(PickListTest, PositionsCountFromOneWhateverTheListHolds) {
   const std::array<std::string, 5> list = {"zero", "one", "two", "three", "four"};
   keys.press(kEnter);
