@@ -48,6 +48,12 @@ termios ProgramModes(termios modes) {
   return modes;
 }
 
+// NO_COLOR set and not empty asks a program that colours its output to leave colour out.
+bool ColourWanted() {
+  const char* value = std::getenv("NO_COLOR");
+  return value == nullptr || *value == '\0';
+}
+
 int EscDelay() {
   const char* value = std::getenv("ESCDELAY");
   if (value == nullptr) return kEscDelayMs;
@@ -135,7 +141,7 @@ class Terminal::Impl final : public Console, public Keyboard {
 // and paint.
 Terminal::Impl::Impl()
     : utf8_(UseLocaleEncoding()),
-      description_(DescribeTerminal(STDOUT_FILENO, utf8_)),
+      description_(DescribeTerminal(STDOUT_FILENO, utf8_, ColourWanted())),
       painter_(description_.codes),
       decoder_(description_.keys, utf8_) {
   takeTerminal();

@@ -50,14 +50,14 @@ std::string PaddedWith(const std::string& capability, int p1, int p2 = 0) {
   return Padded(::tiparm(capability.c_str(), p1, p2));
 }
 
-void DescribeAttributes(TerminalCodes& codes) {
+void DescribeAttributes(TerminalCodes& codes, bool colour) {
   const std::string reset = Padded(Capability("sgr0"));
   const std::string bold = Padded(Capability("bold"));
   const std::string blink = Padded(Capability("blink"));
   const std::string reverse = Padded(Capability("rev"));
   const std::string foreground = Capability("setaf");
   const std::string background = Capability("setab");
-  const bool colours = !reset.empty() && !foreground.empty() && !background.empty();
+  const bool colours = colour && !reset.empty() && !foreground.empty() && !background.empty();
   const ColourDepth depth = ChooseColourDepth(colours, ::tigetnum("colors"), ::tigetnum("pairs"));
   for (int a = 0; a < 256; ++a) {
     std::string& s = codes.attribute[a];
@@ -127,7 +127,7 @@ std::function<std::string(int, int)> CursorMover() {
 
 }  // namespace
 
-TerminalDescription DescribeTerminal(int fd, bool utf8) {
+TerminalDescription DescribeTerminal(int fd, bool utf8, bool colour) {
   const char* type = std::getenv("TERM");
   const std::string refusal =
       std::string("cannot use the terminal type ") + (type != nullptr ? type : "(none)");
@@ -142,7 +142,7 @@ TerminalDescription DescribeTerminal(int fd, bool utf8) {
   TerminalDescription d;
   d.rows = ::tigetnum("lines") > 0 ? ::tigetnum("lines") : d.rows;
   d.cols = ::tigetnum("cols") > 0 ? ::tigetnum("cols") : d.cols;
-  DescribeAttributes(d.codes);
+  DescribeAttributes(d.codes, colour);
   if (utf8) {
     DescribeUnicodeGlyphs(d.codes);
   } else {

@@ -23,8 +23,10 @@ struct TerminalDescription {
 
 // Reads the description of the terminal type named by TERM for the terminal on `fd`. `utf8`:
 // the locale's encoding is UTF-8, so characters are sent as such; otherwise line characters
-// come from the terminal's alternate character set. Throws std::runtime_error ("cannot use the
-// terminal type ...") when the type is unknown or cannot place the cursor (dumb, hard-copy).
-TerminalDescription DescribeTerminal(int fd, bool utf8);
+// come from the terminal's alternate character set. `colour`: colours are wanted; without, the
+// terminal gets the colourless look (bold, blink and reverse only), as one that has no colours.
+// Throws std::runtime_error ("cannot use the terminal type ...") when the type is unknown or
+// cannot place the cursor (dumb, hard-copy).
+TerminalDescription DescribeTerminal(int fd, bool utf8, bool colour = true);
 
 }  // namespace quorvane

@@ -166,6 +166,30 @@ TEST_P(PaddedTerminal, NoPaddingShowsOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Dec, PaddedTerminal, ::testing::Values("vt100", "vt102"),
                          [](const auto& info) { return std::string(info.param); });
 
+// NO_COLOR set and not empty: no colour is sent, and the screen has the look of a terminal
+// without colours: dark on light is reverse video, bright text bold, so the lit menu item (white
+// on red) stands out from the others (black on light grey). Set but empty, it asks nothing.
+TEST(NoColor, LeavesColourOutAndKeepsBoldAndReverse) {
+  for (const char* value : {"1", ""}) {
+    SCOPED_TRACE(value);
+    ScratchDir dir;
+    SessionOptions options;
+    options.env = {{"NO_COLOR", value}};
+    auto s = StartAtMainMenu(dir, options);
+    const bool colourless = *value != '\0';
+    for (const auto& [row, col] : {std::pair{12, 21}, {13, 21}, {5, 20}, {1, 1}, {25, 80}}) {
+      const CellView cell = s->cell(row, col);
+      EXPECT_EQ(cell.fg == -1 && cell.bg == -1, colourless) << row << "," << col << s->dump();
+    }
+    if (colourless) {
+      EXPECT_FALSE(s->cell(12, 21).reverse);  // the lit item
+      EXPECT_TRUE(s->cell(12, 21).bold);
+      EXPECT_TRUE(s->cell(13, 21).reverse);  // the others
+      EXPECT_TRUE(s->cell(5, 20).bold);      // the yellow title
+    }
+  }
+}
+
 // No window uses row 25: a terminal of 80 x 24 shows rows 1-24; only a smaller one gets the
 // size message.
 TEST(TerminalSize, EightyByTwentyFourIsEnough) {
