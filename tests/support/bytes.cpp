@@ -37,7 +37,10 @@ std::string HexDump(std::string_view bytes, std::size_t from, std::size_t to) {
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Block by block: a character at a time is slow in the sanitizer build for large files.
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {

@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -129,6 +131,135 @@ ChildRun RunChild(const std::filesystem::path& program, const std::vector<std::s
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  return run;
+}
+
+namespace {
+
+// An unnamed file for what a child writes.
+int UnnamedFile() {
+  const int fd =
+      ::open(std::filesystem::temp_directory_path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) Fail("open unnamed file");
+  return fd;
+}
+
+std::string ReadFrom(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  for (off_t at = 0; (n = ::pread(fd, buffer, sizeof buffer, at)) > 0; at += n) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+}  // namespace
+
+RunningChild::RunningChild(const std::filesystem::path& program,
+                           const std::vector<std::string>& args,
+                           const std::filesystem::path& workDir) {
+  Fd in(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) Fail("open /dev/null");
+  outFd_ = UnnamedFile();
+  errFd_ = UnnamedFile();
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in.get(), 0);
+  posix_spawn_file_actions_adddup2(&actions, outFd_, 1);
+  posix_spawn_file_actions_adddup2(&actions, errFd_, 2);
+  posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  // A test runner started in the background may ignore SIGINT or SIGHUP; the child must not
+  // inherit that.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const int spawned =
+      ::posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) {
+    ::close(outFd_);
+    ::close(errFd_);
+    errno = spawned;
+    Fail("posix_spawn");
+  }
+  pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+  if (pidFd_ < 0) {
+    ::kill(pid_, SIGKILL);
+    reap(0);
+    Fail("pidfd_open");
+  }
+}
+
+RunningChild::~RunningChild() {
+  if (!reaped_) {
+    ::kill(pid_, SIGKILL);
+    reap(0);
+  }
+  ::close(pidFd_);
+  ::close(outFd_);
+  ::close(errFd_);
+}
+
+bool RunningChild::reap(int options) {
+  if (reaped_) return true;
+  int status = 0;
+  pid_t got;
+  while ((got = ::waitpid(pid_, &status, options)) < 0 && errno == EINTR) {
+  }
+  if (got != pid_) return false;
+  reaped_ = true;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  return true;
+}
+
+bool RunningChild::ended() {
+  return reap(WNOHANG);
+}
+
+bool RunningChild::catches(int sig) {
+  if (reaped_) return false;
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("SigCgt:")) {
+      const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+      return (caught >> (sig - 1) & 1) != 0;
+    }
+  }
+  return false;
+}
+
+void RunningChild::signal(int sig) {
+  // Until it is reaped the process id stays the child's, even after it has ended.
+  if (!reaped_) ::kill(pid_, sig);
+}
+
+ChildRun RunningChild::wait(std::chrono::seconds limit) {
+  ChildRun run;
+  pollfd ended{pidFd_, POLLIN, 0};
+  int ready;
+  while ((ready = ::poll(&ended, 1, static_cast<int>(limit.count() * 1000))) < 0 &&
+         errno == EINTR) {
+  }
+  if (ready == 0 && !reaped_) {
+    run.timedOut = true;
+    ::kill(pid_, SIGKILL);
+  }
+  reap(0);
+  run.status = status_;
+  run.out = ReadFrom(outFd_);
+  run.err = ReadFrom(errFd_);
   return run;
 }
 
