@@ -66,14 +66,19 @@ Descriptor Replacement::Begin(const std::filesystem::path& target, std::error_co
   }
   std::string temp =
       (target_.parent_path() / (std::string(kPrefix) + "XXXXXX" + std::string(kSuffix))).string();
-  Descriptor fd(::mkostemps(temp.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC));
-  if (!fd) {
-    error = LastSystemError();
-    return {};
+  Descriptor fd;
+  {
+    // Made and listed for removal in one step: no ending signal can come between the two.
+    const EndingSignalsHeld held;
+    fd = Descriptor(::mkostemps(temp.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC));
+    if (!fd) {
+      error = LastSystemError();
+      return {};
+    }
+    temp_ = std::move(temp);
+    placed_ = Placed::kNot;
+    RemoveOnEndingSignal(temp_.c_str());
   }
-  temp_ = std::move(temp);
-  placed_ = Placed::kNot;
-  RemoveOnEndingSignal(temp_.c_str());
   if (::fchmod(fd.get(), targetExisted_ ? old.st_mode & 07777 : CreatedMode()) != 0) {
     error = LastSystemError();
     Abandon();
@@ -110,6 +115,10 @@ void Replacement::Abandon() {
 
 bool CommitReplacements(std::span<Replacement* const> files, FileFaults& faults,
                         std::size_t& failed, std::error_code& error) {
+  // The swaps, the folder syncs and the removal of the old files, or their undoing, run whole: a
+  // signal that ends the program meanwhile takes effect after them, on files that are all old or
+  // all new. (Once a swap is made, the new file's listed name holds the old file.)
+  const EndingSignalsHeld held;
   // Undoes what was put in place, newest first, and removes every new file.
   const auto undo = [&](int why, std::size_t which) {
     for (std::size_t i = files.size(); i-- > 0;) {

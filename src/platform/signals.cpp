@@ -170,6 +170,19 @@ void RemoveListedFiles() {
   }
 }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  ForEachHandledSignal([&](const HandledSignal& s) {
+    if (s.role == Role::kEnd) sigaddset(&ending, s.number);
+  });
+  ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+  ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 SignalHandling::SignalHandling(SignalScope scope) {
   if (gShared.exists) throw std::logic_error("signal handling is set up already");
   if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {

@@ -12,6 +12,7 @@
 // the old files and nothing else.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string_view>
@@ -39,6 +40,20 @@ void KeepOnEndingSignal(const char* path);
 // Removes every file on the list now, as an ending signal does. Async-signal-safe.
 void RemoveListedFiles();
 inline constexpr int kRemovedFiles = 16;
+
+// Holds back the signals that end the program while it lives: a step that must not be cut in two
+// (a new file made and listed for removal; the new files swapped in for the old) runs whole, and
+// a signal that came meanwhile takes effect when the object goes.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 class SignalHandling {
  public:

@@ -233,14 +233,10 @@ TEST_P(InterruptedRuns, KilledAnywhereEachOutputIsOldOrNewAndOnlyTemporaryFilesA
   test::ExpectFileBytes(dir_ / "Planets", ThisTurnReport());
 }
 
-// DISABLED: fails now and then, and the lead mends it. A signal that arrives while a system call
-// runs is taken when the call returns, so the two gaps that SignalBetweenTwoSteps below shows
-// every time are hit by random signals too: while a new file is being created (a zero-byte
-// quorvane-XXXXXX.tmp is left, status 143), or while the commit renames the first of the two
-// outputs of an orders run (the new build beside the old taldrex.cfg, status 143). In a loop of
-// 400 orders runs in the default build, signalled at random in the last 30 % of the run, 3 left a
-// temporary file and 2 the mixed outputs.
-TEST_P(InterruptedRuns, DISABLED_EndedBySignalEachOutputIsOldOrNewAndNoTemporaryFileIsLeft) {
+// A signal that arrives while a system call runs is taken when the call returns, so random
+// signals also hit the moments SignalBetweenTwoSteps below picks: while a new file is made, and
+// between the swaps of a commit.
+TEST_P(InterruptedRuns, EndedBySignalEachOutputIsOldOrNewAndNoTemporaryFileIsLeft) {
   const KilledCommand& c = GetParam();
   std::map<std::string, int> counts;
   int endedBySignal = 0;
@@ -372,15 +368,8 @@ TEST(TwoRunsAtOnce, TheSecondWaitsOrIsRefusedAndNoRecordIsLost) {
 // but not yet the new taldrex.cfg. The run must still leave both outputs old or both new, and no
 // temporary file.
 //
-// DISABLED: both moments show a fault today, and the lead mends it (both are hit by random
-// signals too: see EndedBySignal above).
-// - JustAfterTheFirstNewFileIsCreated: Replacement::Begin lists the new file for removal on an
-//   ending signal only after mkostemps has created it; a SIGTERM in between leaves
-//   quorvane-XXXXXX.tmp behind (status 143).
-// - BetweenTheRenamesOfTheCommit: CommitReplacements puts the outputs in place one rename at a
-//   time with the handlers live; a SIGTERM after the first leaves the new build beside the old
-//   taldrex.cfg (status 143), and the handler removes the old build, which the swap had put under
-//   the temporary name.
+// - JustAfterTheFirstNewFileIsCreated: the new file is made and listed for removal in one step.
+// - BetweenTheRenamesOfTheCommit: the commit runs whole, with the ending signals held back.
 struct Moment {
   const char* name;
   test::CallMoment call;
@@ -392,7 +381,7 @@ const Moment kMoments[] = {
     {"BetweenTheRenamesOfTheCommit", {SYS_renameat2}},
 };
 
-TEST(SignalBetweenTwoSteps, DISABLED_OrdersLeaveBothOutputsOldOrBothNewAndNoTemporaryFile) {
+TEST(SignalBetweenTwoSteps, OrdersLeaveBothOutputsOldOrBothNewAndNoTemporaryFile) {
   const std::vector<std::string> orders{"orders"};
   const std::vector<std::string> outputs{"build", "taldrex.cfg"};
   for (const Moment& moment : kMoments) {
