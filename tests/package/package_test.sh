@@ -62,7 +62,7 @@ status=0
 (cd "$game" && "$quorvane" commission --report "$usr/share/doc/quorvane/examples/Planets" \
   >"$root/out" 2>"$root/err") || status=$?
 expect "commission status" "$status" 0
-expect "commission output" "$(cat "$root/out")" "commish: 22 orders"
+expect "commission output" "$(cat "$root/out")" "commish: 22 lines written"
 expect "commission errors" "$(cat "$root/err")" ""
 expect "commish size" "$(stat -c %s "$game/commish")" 550
 expect "files written" "$(ls -A "$game")" commish
