@@ -1,5 +1,7 @@
 #include "window/wmenupu.h"
 
+#include <algorithm>
+
 namespace quorvane {
 
 int PickListMenu(Screen& screen, Keyboard& keyboard, WindowHandle h,
@@ -36,8 +38,8 @@ int PickListMenu(Screen& screen, Keyboard& keyboard, WindowHandle h,
     }
   };
 
-  for (bool finished = false; !finished;) {
-    // The whole list is drawn after every key, so the highlight always fills the view's width.
+  // The whole list is drawn after every key, so the highlight always fills the view's width.
+  auto draw = [&] {
     for (int p = 1; p <= count; ++p) {
       std::string line = list[p - 1];
       line.resize(static_cast<std::size_t>(viewCols), ' ');
@@ -51,11 +53,19 @@ int PickListMenu(Screen& screen, Keyboard& keyboard, WindowHandle h,
       }
     }
     screen.RefreshScreen();
+  };
 
+  for (bool finished = false; !finished;) {
+    draw();
     const std::string key = keyboard.readKey();
     const std::size_t hot = key.size() == 1 ? hotKeys.find(key[0]) : std::string_view::npos;
     if (hot != std::string_view::npos && static_cast<int>(hot) < count) {
-      current = static_cast<int>(hot) + 1;
+      current = static_cast<int>(hot) + 1;  // shown lit and in view, as if moved to and chosen
+      if (current < top || current > top + viewRows - 1) {
+        top = std::max(1, current - viewRows + 1);
+        screen.SetWindowView(h, top, 1);
+      }
+      draw();
       finished = true;
       continue;
     }

@@ -93,7 +93,7 @@ TerminalSession::TerminalSession(SessionOptions options)
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE", "LINES", "COLUMNS",
-                             "ESCDELAY", "TERMINFO", "TMUX"}) {
+                             "ESCDELAY", "TERMINFO", "TMUX", "NO_COLOR"}) {
       ::unsetenv(name);
     }
     ::setenv("TERM", options.term.c_str(), 1);

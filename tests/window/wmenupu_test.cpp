@@ -83,7 +83,8 @@ TEST_F(PickListTest, KeysAndResults) {
   }
 }
 
-// A hot key chooses its entry at once; one for an entry past the list's end does nothing.
+// A hot key chooses its entry at once, shown lit; one for an entry past the list's end does
+// nothing.
 TEST_F(PickListTest, HotKeysChooseTheirEntryAtOnce) {
   struct Case {
     std::vector<std::string> keys;
@@ -95,6 +96,9 @@ TEST_F(PickListTest, HotKeysChooseTheirEntryAtOnce) {
     for (const auto& k : c.keys) keyboard.press(k);
     EXPECT_EQ(PickListMenu(screen, keyboard, h, kFive, 15, 4, "1234567"), c.result) << c.keys[0];
     EXPECT_EQ(keyboard.remaining(), 0u);
+    for (int row = 1; row <= 5; ++row) {
+      EXPECT_EQ(console.frame().at(2 + row - 1, 9).attr == 0x4F, row == c.result) << row;
+    }
   }
 }
 
