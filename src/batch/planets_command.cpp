@@ -80,7 +80,7 @@ class Output {
   std::error_code error() const { return {error_, std::generic_category()}; }
 
  private:
-  static constexpr std::size_t kBlock = 256 * 1024;
+  static constexpr std::size_t kBlock = std::size_t{256} * 1024;
   static constexpr std::size_t kRoom = 64;  // a number, a glyph or an escape at most
 
   int fd_;

@@ -14,7 +14,7 @@
 namespace quorvane {
 namespace {
 
-constexpr std::size_t kPurchaseColumns = kPurchaseFieldCount * kPurchaseFieldWidth;
+constexpr std::size_t kPurchaseColumns = std::size_t{kPurchaseFieldCount} * kPurchaseFieldWidth;
 // The PurchaseLine is the line before the first "Ex" line at or after this many records after
 // the LocationLine.
 constexpr std::int64_t kExSearchFrom = 5;

@@ -23,7 +23,7 @@ struct OrdersFileResult {
 class OrdersFile {
  public:
   // Blocks of about this size are handed to the file at a time.
-  static constexpr std::size_t kBlock = 64 * 1024;
+  static constexpr std::size_t kBlock = std::size_t{64} * 1024;
 
   // The orders file is open for output, empty, in `slot`; `name` is the name it was asked for by,
   // for the messages.

@@ -15,7 +15,7 @@ namespace quorvane {
 class BlockWriter {
  public:
   // Larger than the file slots' own buffer, so a block goes to the file without being copied.
-  static constexpr std::size_t kBlock = 128 * 1024;
+  static constexpr std::size_t kBlock = std::size_t{128} * 1024;
 
   // Writes to `slot`, an output file open in `files`.
   BlockWriter(FileSlots& files, int slot)

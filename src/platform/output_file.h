@@ -19,7 +19,7 @@ namespace quorvane {
 class OutputFile {
  public:
   // Output is collected up to this size before it is written.
-  static constexpr std::size_t kBuffer = 64 * 1024;
+  static constexpr std::size_t kBuffer = std::size_t{64} * 1024;
 
   // Writes to `fd`: the new file of `replacement`, or a device when that is not active.
   OutputFile(Descriptor fd, FileFaults& faults, Replacement replacement = {})

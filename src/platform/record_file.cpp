@@ -17,7 +17,7 @@ namespace {
 
 // The block a record file is read in: large enough that walking a report record by record costs
 // one system call per 256 KiB, small enough to stay in the processor's cache while it is walked.
-constexpr std::size_t kRecordBlock = 256 * 1024;
+constexpr std::size_t kRecordBlock = std::size_t{256} * 1024;
 // Record numbers above kLastByte / record length would put the record's bytes past what a file
 // offset can hold.
 constexpr std::int64_t kLastByte = std::numeric_limits<std::int64_t>::max() / 2;

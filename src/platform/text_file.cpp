@@ -9,7 +9,7 @@
 namespace quorvane {
 namespace {
 
-constexpr std::size_t kTextChunk = 16 * 1024;
+constexpr std::size_t kTextChunk = std::size_t{16} * 1024;
 
 }  // namespace
 

@@ -83,7 +83,7 @@ std::optional<PurchaseRecord> PurchaseRecordOf(std::string_view purchaseLine) {
 std::string PurchaseRecordText(std::span<const std::string> fields,
                                std::string_view startingCredits) {
   std::string text;
-  text.reserve(10 * kPurchaseFieldWidth + startingCredits.size());
+  text.reserve(std::size_t{10} * kPurchaseFieldWidth + startingCredits.size());
   for (std::size_t i = 0; i < 10; ++i) {
     std::string field = i < fields.size() ? fields[i].substr(0, kPurchaseFieldWidth) : "";
     field.resize(kPurchaseFieldWidth, ' ');
