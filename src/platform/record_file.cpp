@@ -93,10 +93,11 @@ bool RecordFile::FillBlockFor(std::int64_t offset, std::error_code& error) {
   return true;
 }
 
-void RecordFile::KeepBlockInStep(std::int64_t at, std::int64_t end, const char* bytes) {
+void RecordFile::KeepBlockInStep(std::int64_t at, std::string_view bytes) {
+  const std::int64_t end = at + static_cast<std::int64_t>(bytes.size());
   const std::int64_t blockEnd = blockStart_ + static_cast<std::int64_t>(blockBytes_);
   if (at >= blockStart_ && end <= blockEnd) {
-    std::memcpy(block_.data() + (at - blockStart_), bytes, static_cast<std::size_t>(end - at));
+    std::memcpy(block_.data() + (at - blockStart_), bytes.data(), bytes.size());
   } else if (end > blockStart_ && at < blockStart_ + static_cast<std::int64_t>(block_.size())) {
     blockBytes_ = 0;  // reaches past the bytes it holds (a record appended, a partial record
                       // completed): read it afresh
@@ -151,7 +152,7 @@ bool RecordFile::Write(std::int64_t n, std::string_view bytes, int offset, std::
     blockBytes_ = 0;  // the file may hold part of the write: read it afresh
     return false;
   }
-  KeepBlockInStep(at, end, bytes.data());
+  KeepBlockInStep(at, bytes);
   return true;
 }
 

@@ -51,8 +51,8 @@ class RecordFile {
   bool BlockHolds(std::int64_t offset) const {
     return offset >= blockStart_ && offset < blockStart_ + static_cast<std::int64_t>(blockBytes_);
   }
-  // A write of [at, end) went to the file: the block shows it, or is read afresh next time.
-  void KeepBlockInStep(std::int64_t at, std::int64_t end, const char* bytes);
+  // `bytes` went to the file at byte `at`: the block shows them, or is read afresh next time.
+  void KeepBlockInStep(std::int64_t at, std::string_view bytes);
 
   Descriptor fd_;
   FileFaults* faults_;
