@@ -15,6 +15,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,8 +58,9 @@ bool ColourWanted() {
 int EscDelay() {
   const char* value = std::getenv("ESCDELAY");
   if (value == nullptr) return kEscDelayMs;
-  const int ms = std::atoi(value);
-  return ms >= 0 ? ms : kEscDelayMs;
+  // As atoi read it (no digits read as 0), but a number out of range is no delay to wait.
+  const long ms = std::strtol(value, nullptr, 10);
+  return ms >= 0 && ms <= std::numeric_limits<int>::max() ? static_cast<int>(ms) : kEscDelayMs;
 }
 
 // The program's frame on a terminal of this size: cut to it, or filled out with the blank cells
