@@ -48,13 +48,13 @@ int main(int argc, char** argv) {
     files.closeAll();
     terminal.restore();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "QUORVANE: %s\n", e.what());
+    (void)std::fprintf(stderr, "QUORVANE: %s\n", e.what());
     return 1;
   }
 
   const std::string reason = quorvane::ReplaceProcessWith(handOverTo);
   // Reached only when the launch failed.
-  std::fprintf(stderr, "QUORVANE: fatal error: cannot start %s: %s\n", handOverTo.c_str(),
-               reason.c_str());
+  (void)std::fprintf(stderr, "QUORVANE: fatal error: cannot start %s: %s\n", handOverTo.c_str(),
+                     reason.c_str());
   return 1;
 }

@@ -73,7 +73,9 @@ int RunAndPrint(const Command& command) {
   FileSlots files;
   const BatchOutcome outcome = RunBatchCommand(files, command);
   if (outcome.line.empty()) return outcome.status;
-  std::fprintf(outcome.status == kExitSuccess ? stdout : stderr, "%s\n", outcome.line.c_str());
+  // The status tells how the command went; a line that cannot be printed does not change that.
+  (void)std::fprintf(outcome.status == kExitSuccess ? stdout : stderr, "%s\n",
+                     outcome.line.c_str());
   return outcome.status;
 }
 
@@ -218,7 +220,7 @@ int CommandLine::RunQuick() {
 int CommandLine::UsageError(const std::string& what) const {
   std::string help = "quorvane";
   for (const CLI::App* command : program_.get_subcommands()) help += " " + command->get_name();
-  std::fprintf(stderr, "quorvane: %s; see %s --help\n", what.c_str(), help.c_str());
+  (void)std::fprintf(stderr, "quorvane: %s; see %s --help\n", what.c_str(), help.c_str());
   return kExitUsage;
 }
 
@@ -227,7 +229,7 @@ int CommandLine::UsageError(const std::string& what) const {
 std::optional<int> RunCommandLine(int argc, const char* const* argv) {
   if (argc <= 1) {
     if (StandardStreamsAreTerminals()) return std::nullopt;
-    std::fputs(kNoTerminal, stderr);
+    (void)std::fputs(kNoTerminal, stderr);
     return kExitUsage;
   }
   return CommandLine().Run(argc, argv);

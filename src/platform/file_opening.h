@@ -16,11 +16,11 @@ class Descriptor {
  public:
   Descriptor() = default;
   explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() { Close(); }
+  ~Descriptor() { (void)Close(); }  // whoever needs the reason calls Close() first
   Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
   Descriptor& operator=(Descriptor&& other) noexcept {
     if (this != &other) {
-      Close();
+      (void)Close();
       fd_ = other.Release();
     }
     return *this;

@@ -99,7 +99,7 @@ void OnFault(int sig) {
   RemoveListedFiles();
   // Hand the fault to whoever handled it before (the default action, or a sanitizer's report).
   ::sigaction(sig, &gShared.previous[sig], nullptr);
-  ::raise(sig);
+  (void)::raise(sig);
 }
 
 void OnLoopSignal(int sig) {

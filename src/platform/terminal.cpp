@@ -152,7 +152,8 @@ Terminal::Impl::Impl()
 
 // Only the character encoding: numbers must keep reading and printing the same everywhere.
 bool Terminal::Impl::UseLocaleEncoding() {
-  std::setlocale(LC_CTYPE, "");
+  // A locale that cannot be set leaves the "C" locale, whose encoding is not UTF-8.
+  (void)std::setlocale(LC_CTYPE, "");
   return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
@@ -251,7 +252,7 @@ void Terminal::Impl::suspend() {
   stopDefault.sa_handler = SIG_DFL;
   sigemptyset(&stopDefault.sa_mask);
   ::sigaction(SIGTSTP, &stopDefault, &mine);
-  ::raise(SIGTSTP);  // the process stops here until SIGCONT
+  (void)::raise(SIGTSTP);  // the process stops here until SIGCONT
   ::sigaction(SIGTSTP, &mine, nullptr);
   resume();
 }
