@@ -308,17 +308,22 @@ bool FileSlots::close(int slot) {
     lastError_ = f->failure();
     ok = false;
   }
-  std::visit(
-      [&](auto& f) {
-        if constexpr (!std::is_same_v<std::decay_t<decltype(f)>, std::monostate>) {
-          if (const std::error_code closed = f.descriptor().Close()) {
-            lastError_ = closed;
-            ok = false;
-          }
-        }
-      },
-      slots_[slot]);
-  slots_[slot].emplace<std::monostate>();
+  // Closing never throws, so neither does ~FileSlots: no std::visit, which throws for a slot that
+  // an open failing half-way (out of memory) left without a value; that slot is simply freed.
+  OpenFile& file = slots_[slot];
+  Descriptor* fd = nullptr;
+  if (auto* f = std::get_if<RecordFile>(&file)) {
+    fd = &f->descriptor();
+  } else if (auto* f = std::get_if<OutputFile>(&file)) {
+    fd = &f->descriptor();
+  } else if (auto* f = std::get_if<TextFile>(&file)) {
+    fd = &f->descriptor();
+  }
+  if (const std::error_code closed = fd ? fd->Close() : std::error_code{}) {
+    lastError_ = closed;
+    ok = false;
+  }
+  file = std::monostate{};
   noteHeldRecords(slot);
   return ok;
 }
