@@ -2,6 +2,7 @@
 // macros (one per capability name) must not reach other code.
 #include "platform/terminfo.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
@@ -23,7 +24,8 @@ namespace {
 // A string capability, or empty when the terminal has none.
 std::string Capability(const char* name) {
   const char* value = ::tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  // tigetstr answers (char*)-1 for a name that is no string capability.
+  if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) return {};
   return value;
 }
 
