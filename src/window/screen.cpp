@@ -10,6 +10,7 @@ namespace quorvane {
 namespace {
 
 constexpr std::uint8_t kEmptySlot = 255;
+static_assert(kEmptySlot >= Screen::kMaxHandles, "the empty mark is no window handle");
 constexpr int kMaxTitle = 70;
 constexpr std::uint8_t kBlank = ' ';
 
@@ -583,7 +584,7 @@ void Screen::RefreshScreen() {
 
   WindowHandle cursorWindow = 0;
   for (std::uint8_t slot : stacking_) {
-    if (slot == kEmptySlot || slot >= kMaxHandles || !table_[slot].open) break;
+    if (slot >= kMaxHandles || !table_[slot].open) break;  // the empty mark is past every handle
     if (table_[slot].hidden) continue;
     drawWindow(table_[slot]);
     cursorWindow = slot;
