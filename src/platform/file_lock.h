@@ -19,8 +19,9 @@ class FolderLock {
   // could not be taken.
   bool Take(const std::filesystem::path& folder, std::chrono::milliseconds wait,
             std::error_code& error);
-  // Lets go; so does the end of the object and of the process.
-  void Release() { fd_.Close(); }
+  // Lets go; so does the end of the object and of the process. The descriptor only holds the
+  // lock, so closing it can lose nothing.
+  void Release() { (void)fd_.Close(); }
   bool held() const { return static_cast<bool>(fd_); }
 
  private:
