@@ -124,7 +124,13 @@ bool CommitReplacements(std::span<Replacement* const> files, FileFaults& faults,
     for (std::size_t i = files.size(); i-- > 0;) {
       Replacement& f = *files[i];
       if (f.placed_ == Replacement::Placed::kExchanged) {
-        ::renameat2(AT_FDCWD, f.temp_.c_str(), AT_FDCWD, f.target_.c_str(), RENAME_EXCHANGE);
+        const char* const temp = f.temp_.c_str();
+        if (::renameat2(AT_FDCWD, temp, AT_FDCWD, f.target_.c_str(), RENAME_EXCHANGE) != 0) {
+          // Not swapped back, the old file is still under the new file's name: it stays there
+          // rather than go with the new file.
+          KeepOnEndingSignal(temp);
+          f.temp_.clear();
+        }
       } else if (f.placed_ == Replacement::Placed::kRenamed) {
         ::unlink(f.target_.c_str());  // there was nothing before
       }

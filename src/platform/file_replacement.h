@@ -60,10 +60,10 @@ class Replacement {
 // none. Where the file system can swap two names at once, each target's old file is swapped to
 // the new file's name and removed only once every new file is in place and each folder is
 // synced; a failure on the way swaps back what was swapped, so every target is as it was. (A file
-// system that cannot swap names gets a plain rename, which cannot be undone.) The signals that end
-// the program are held back meanwhile, so that it ends with every file old or every file new. On
-// failure `failed` is the index of the file that failed and `error` says why; every new file is
-// removed.
+// system that cannot swap names gets a plain rename, which cannot be undone; an old file that
+// cannot be swapped back is kept under the new file's name.) The signals that end the program are
+// held back meanwhile, so that it ends with every file old or every file new. On failure `failed`
+// is the index of the file that failed and `error` says why; every new file is removed.
 bool CommitReplacements(std::span<Replacement* const> files, FileFaults& faults,
                         std::size_t& failed, std::error_code& error);
 
