@@ -79,8 +79,9 @@ class FileSlots {
   bool readRecords(int slot, std::int64_t n, std::string_view& records) {
     if (!readRecord(slot, n, records)) return false;
     const RecordFile::Held& held = held_[slot];
-    records =
-        std::string_view(records.data(), static_cast<std::size_t>((held.end - n) * held.length));
+    const auto bytes = static_cast<std::size_t>((held.end - n) * held.length);
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): widened on purpose to the block
+    records = std::string_view(records.data(), bytes);
     return true;
   }
   // The same, copied into `record`.
