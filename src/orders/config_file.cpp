@@ -1,6 +1,11 @@
 #include "orders/config_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -16,7 +21,10 @@ namespace {
 constexpr std::int64_t kLength = ConfigFile::kRecordLength;
 constexpr std::int64_t kFirstPlanetRecord = 3;
 constexpr std::size_t kKeyLength = 7;
-constexpr std::uint64_t kNoKey = ~std::uint64_t{0};  // no 7-character key packs to this
+// The old file is read in runs of whole records of about this size, and changed records go out
+// in runs of up to this size.
+constexpr std::size_t kLoadBlock = 256 * 1024;
+constexpr std::size_t kWriteRun = 64 * 1024;
 
 // Columns of a PlanetConfigRecord, counted from 0.
 constexpr std::size_t kItemsFrom = 7;     // columns 8-88 are cleared for the first item
@@ -49,82 +57,195 @@ std::int64_t WholeNumberAt(const char* text, std::size_t length) {
   return WholeNumberOf(std::string_view(text, length));
 }
 
+// Reads up to `size` bytes at `at`; fewer only at the end of the file.
+bool ReadFull(int fd, std::int64_t at, char* into, std::size_t size, std::size_t& got,
+              std::error_code& error) {
+  got = 0;
+  while (got < size) {
+    const ssize_t n =
+        ::pread(fd, into + got, size - got, static_cast<off_t>(at) + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = LastSystemError();
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
-// ---- KeyChains
+// ---- KeyIndex
 
-void ConfigFile::KeyChains::Reset(std::size_t records) {
+void ConfigFile::KeyIndex::Resize(std::int64_t records) {
+  keys_.resize(static_cast<std::size_t>(records) + 1, 0);
+  next_.resize(static_cast<std::size_t>(records) + 1, 0);
+}
+
+void ConfigFile::KeyIndex::Build(std::int64_t first) {
+  const auto from = static_cast<std::size_t>(first);
+  std::size_t used = 0;
+  for (std::size_t r = from; r < keys_.size(); ++r) used += InUse(keys_[r]);
   std::size_t capacity = 16;
-  while (capacity < 2 * records) capacity *= 2;
-  table_.assign(capacity, Chain{kNoKey});
-  used_ = 0;
-  next_.assign(records + 1, 0);
-}
-
-const ConfigFile::KeyChains::Chain* ConfigFile::KeyChains::Find(Key key) const {
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-    if (table_[i].key == key) return &table_[i];
-    if (table_[i].key == kNoKey) return nullptr;
+  while (capacity < 2 * used) capacity *= 2;
+  heads_.assign(capacity, 0);
+  chains_ = 0;
+  // Downwards, each record in front of its chain, so that every chain runs upwards.
+  for (std::size_t r = keys_.size(); r-- > from;) {
+    if (!InUse(keys_[r])) continue;
+    RecordNumber& head = heads_[Place(keys_[r])];
+    chains_ += head == 0;
+    next_[r] = head;
+    head = static_cast<RecordNumber>(r);
   }
 }
 
-ConfigFile::KeyChains::Chain& ConfigFile::KeyChains::Add(Key key) {
-  if (Chain* chain = Find(key)) return *chain;
-  if (2 * (used_ + 1) > table_.size()) {
-    std::vector<Chain> previous(2 * table_.size(), Chain{kNoKey});
-    previous.swap(table_);
-    used_ = 0;
-    for (const Chain& chain : previous) {
-      if (chain.key != kNoKey) Add(chain.key) = chain;
-    }
-  }
-  const std::size_t mask = table_.size() - 1;
+std::size_t ConfigFile::KeyIndex::Place(Key key) const {
+  const std::size_t mask = heads_.size() - 1;
   std::size_t i = Home(key);
-  while (table_[i].key != kNoKey) i = (i + 1) & mask;
-  ++used_;
-  table_[i] = Chain{key};
-  return table_[i];
+  while (heads_[i] != 0 && keys_[heads_[i]] != key) i = (i + 1) & mask;
+  return i;
 }
 
-std::int64_t ConfigFile::KeyChains::First(Key key) const {
-  const Chain* chain = Find(key);
-  return chain == nullptr ? 0 : chain->head;
+std::int64_t ConfigFile::KeyIndex::First(Key key) const {
+  return heads_[Place(key)];
 }
 
-void ConfigFile::KeyChains::Insert(Key key, std::int64_t r) {
-  Chain& chain = Add(key);
-  if (chain.head == 0) {
-    chain.head = r;
-  } else {
-    Next(chain.tail) = r;
+std::int64_t ConfigFile::KeyIndex::Scan(Key key, std::int64_t first) const {
+  for (auto r = static_cast<std::size_t>(first); r < keys_.size(); ++r) {
+    if (keys_[r] == key) return static_cast<std::int64_t>(r);
   }
-  chain.tail = r;
-  Next(r) = 0;
+  return 0;
 }
 
-void ConfigFile::KeyChains::Remove(Key key, std::int64_t r) {
-  Chain* chain = Find(key);
-  if (chain == nullptr || chain->head == 0) return;
-  if (chain->head == r) {
-    chain->head = Next(r);
-    if (chain->tail == r) chain->tail = 0;
+void ConfigFile::KeyIndex::Change(std::int64_t r, Key key) {
+  Key& now = keys_[static_cast<std::size_t>(r)];
+  if (now == key) return;
+  if (InUse(now)) Remove(r);
+  now = key;
+  if (InUse(key)) Insert(r);
+}
+
+void ConfigFile::KeyIndex::Insert(std::int64_t r) {
+  if (2 * (chains_ + 1) > heads_.size()) Rehash(2 * heads_.size());
+  const auto record = static_cast<RecordNumber>(r);
+  RecordNumber& head = heads_[Place(key(r))];
+  if (head == 0 || record < head) {
+    chains_ += head == 0;
+    Next(r) = head;
+    head = record;
+    return;
+  }
+  RecordNumber at = head;
+  while (Next(at) != 0 && Next(at) < record) at = Next(at);
+  Next(r) = Next(at);
+  Next(at) = record;
+}
+
+void ConfigFile::KeyIndex::Remove(std::int64_t r) {
+  const std::size_t place = Place(key(r));
+  RecordNumber& head = heads_[place];
+  if (head == 0) return;
+  if (head == r) {
+    head = Next(r);
+    if (head == 0) Erase(place);
     return;
   }
   // Further back in the chain only when several records carry the key.
-  for (std::int64_t at = chain->head; Next(at) != 0; at = Next(at)) {
+  for (RecordNumber at = head; Next(at) != 0; at = Next(at)) {
     if (Next(at) == r) {
       Next(at) = Next(r);
-      if (chain->tail == r) chain->tail = at;
       return;
     }
   }
 }
 
+// Empties a place of the table and moves later chains of the same run of places back into it
+// where their home allows, so that every chain stays reachable from its home.
+void ConfigFile::KeyIndex::Erase(std::size_t place) {
+  const std::size_t mask = heads_.size() - 1;
+  std::size_t hole = place;
+  for (std::size_t i = (hole + 1) & mask; heads_[i] != 0; i = (i + 1) & mask) {
+    const std::size_t home = Home(keys_[heads_[i]]);
+    const bool stays = hole <= i ? hole < home && home <= i : hole < home || home <= i;
+    if (!stays) {
+      heads_[hole] = heads_[i];
+      hole = i;
+    }
+  }
+  heads_[hole] = 0;
+  --chains_;
+}
+
+void ConfigFile::KeyIndex::Rehash(std::size_t capacity) {
+  std::vector<RecordNumber> previous(capacity, 0);
+  previous.swap(heads_);
+  for (const RecordNumber head : previous) {
+    if (head != 0) heads_[Place(keys_[head])] = head;
+  }
+}
+
+// ---- HeldRecords
+
+std::size_t ConfigFile::HeldRecords::Place(std::int64_t r) const {
+  const std::size_t mask = table_.size() - 1;
+  std::size_t i = Home(r);
+  while (table_[i] != 0 && records_[table_[i] - 1] != r) i = (i + 1) & mask;
+  return i;
+}
+
+char* ConfigFile::HeldRecords::Find(std::int64_t r) {
+  if (table_.empty()) return nullptr;
+  const RecordNumber at = table_[Place(r)];
+  return at == 0 ? nullptr : bytes_.data() + (at - 1) * kLength;
+}
+
+char* ConfigFile::HeldRecords::Add(std::int64_t r) {
+  if (table_.empty()) {
+    std::size_t size = 16;
+    while (size < 2 * capacity_) size *= 2;
+    table_.assign(size, 0);
+    bytes_.reserve(capacity_ * kLength);
+  }
+  records_.push_back(static_cast<RecordNumber>(r));
+  isChanged_.push_back(false);
+  table_[Place(r)] = static_cast<RecordNumber>(records_.size());
+  bytes_.resize(records_.size() * kLength);
+  return bytes_.data() + bytes_.size() - kLength;
+}
+
+void ConfigFile::HeldRecords::MarkChanged(std::int64_t r) {
+  const RecordNumber at = table_[Place(r)];
+  if (at == 0 || isChanged_[at - 1]) return;
+  isChanged_[at - 1] = true;
+  ++changed_;
+}
+
+std::vector<std::pair<std::int64_t, const char*>> ConfigFile::HeldRecords::Changed() const {
+  std::vector<std::pair<std::int64_t, const char*>> changed;
+  changed.reserve(changed_);
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (isChanged_[i]) changed.emplace_back(records_[i], bytes_.data() + i * kLength);
+  }
+  std::sort(changed.begin(), changed.end());
+  return changed;
+}
+
+void ConfigFile::HeldRecords::Clear() {
+  records_.clear();
+  isChanged_.clear();
+  changed_ = 0;
+  bytes_.clear();
+  std::fill(table_.begin(), table_.end(), 0);
+}
+
 // ---- ConfigFile
 
-ConfigFile::ConfigFile(FileSlots& files, std::chrono::milliseconds lockWait)
-    : files_(files), lockWait_(lockWait) {}
+ConfigFile::ConfigFile(FileSlots& files, std::chrono::milliseconds lockWait,
+                       std::size_t recordsHeld)
+    : files_(files), lockWait_(lockWait), held_(std::max<std::size_t>(recordsHeld, 2)) {}
 
 ConfigFile::Key ConfigFile::KeyOf(const char* columns) {
   Key key = 0;
@@ -156,34 +277,56 @@ bool ConfigFile::Open(std::string_view name) {
 }
 
 bool ConfigFile::Load() {
-  length_ = 0;
-  image_.clear();
-  const int slot = files_.firstFreeSlot();
-  if (slot == 0) {
-    Fail(std::make_error_code(std::errc::too_many_files_open));
-    return false;
-  }
-  existed_ = files_.openRecordFile(slot, name_, kRecordLength, RecordAccess::kRead);
+  length_ = oldLength_ = 0;
+  lastRead_.fill(0);
+  std::error_code why;
+  old_ = OpenPath(files_.resolve(name_), O_RDONLY, Usable::kRegularFiles, false, why);
+  existed_ = static_cast<bool>(old_);
   if (!existed_) {
-    if (files_.lastError() == std::errc::no_such_file_or_directory) return true;
-    Fail(files_.lastError());
+    index_.Resize(Last());
+    if (why == std::errc::no_such_file_or_directory) return true;
+    Fail(why);
     return false;
   }
-  length_ = files_.length(slot);
-  image_.assign(static_cast<std::size_t>(Last() * kLength), 0);
-  // Whole runs of records at a time; past the end of the file the image keeps zero bytes.
-  std::string_view records;
-  for (std::int64_t r = 1; (r - 1) * kLength < length_ && files_.readRecords(slot, r, records);) {
-    const auto at = static_cast<std::size_t>((r - 1) * kLength);
-    const auto held = static_cast<std::size_t>(std::min<std::int64_t>(
-        static_cast<std::int64_t>(records.size()), length_ - (r - 1) * kLength));
-    std::memcpy(image_.data() + at, records.data(), held);
-    r += static_cast<std::int64_t>(records.size()) / kLength;
+  struct stat st {};
+  if (::fstat(old_.get(), &st) != 0) {
+    Fail(LastSystemError());
+    return false;
   }
-  const std::error_code changed = files_.recordFileChanged(slot);
-  files_.close(slot);
-  if (changed) Fail(changed);
-  return !changed;
+  length_ = oldLength_ = st.st_size;
+  if (Last() > kMostRecords) {
+    Fail(std::make_error_code(std::errc::file_too_large));
+    return false;
+  }
+  index_.Resize(Last());
+  // Runs of whole records at a time; only each record's key is kept, and the bytes of an
+  // incomplete last record, which a new record starts as.
+  std::vector<char> block(kLoadBlock / kLength * kLength);
+  for (std::int64_t at = 0; at < oldLength_;) {
+    const auto want = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), oldLength_ - at));
+    std::size_t got = 0;
+    if (!ReadFull(old_.get(), at, block.data(), want, got, why)) {
+      Fail(why);
+      return false;
+    }
+    if (got < want) break;  // cut short: told below
+    std::int64_t r = at / kLength + 1;
+    for (std::size_t i = 0; i < got; i += kLength, ++r) {
+      const char* record = block.data() + i;
+      if (got - i < kLength) {
+        std::memcpy(lastRead_.data(), record, got - i);
+        record = lastRead_.data();
+      }
+      if (r >= kFirstPlanetRecord) index_.SetKey(r, KeyOf(record));
+    }
+    at += static_cast<std::int64_t>(got);
+  }
+  if (::fstat(old_.get(), &st) != 0 || st.st_size != oldLength_) {
+    Fail(FileRefusal::kChangedWhileRead);
+    return false;
+  }
+  return true;
 }
 
 void ConfigFile::Prepare() {
@@ -192,37 +335,37 @@ void ConfigFile::Prepare() {
   const std::int64_t first = length_ == 0 ? 1 : kFirstPlanetRecord;
   const std::int64_t last = length_ == 0 ? 2 : kFirstPlanetRecord;
   length_ = last * kLength;
-  image_.resize(static_cast<std::size_t>(Last() * kLength), 0);
-  for (std::int64_t r = first; r <= last; ++r) std::memset(Record(r), ' ', kLength);
+  lastRead_.fill(0);
+  index_.Resize(Last());
+  char blank[kLength];
+  std::memset(blank, ' ', kLength);
+  for (std::int64_t r = first; r <= last; ++r) {
+    std::memcpy(held_.Add(r), blank, kLength);
+    held_.MarkChanged(r);
+    index_.SetKey(r, KeyOf(blank));
+  }
   changed_ = true;
 }
 
 void ConfigFile::BuildIndex() {
-  chains_.Reset(static_cast<std::size_t>(Last()));
+  index_.Build(kFirstPlanetRecord);
   free_.clear();
   for (std::int64_t r = kFirstPlanetRecord; r <= Last(); ++r) {
-    if (Record(r)[0] == '(') {
-      chains_.Insert(KeyOf(Record(r)), r);
-    } else {
-      free_.push_back(r);  // ascending, so already a min-heap
-    }
+    if (!InUse(index_.key(r))) free_.push_back(static_cast<RecordNumber>(r));  // ascending: a heap
   }
 }
 
 std::int64_t ConfigFile::FindKey(const char* key) {
   // Records in use begin with "(", as every LocationKey does; a key that does not (a damaged
-  // LocationLine) can only match free records, which the index does not hold: they are searched.
-  if (key[0] == '(') return chains_.First(KeyOf(key));
-  for (std::int64_t r = kFirstPlanetRecord; r <= Last(); ++r) {
-    if (std::memcmp(Record(r), key, kKeyLength) == 0) return r;
-  }
-  return 0;
+  // LocationLine) can only match free records, which have no chains: their keys are searched.
+  const Key packed = KeyOf(key);
+  return InUse(packed) ? index_.First(packed) : index_.Scan(packed, kFirstPlanetRecord);
 }
 
 std::int64_t ConfigFile::FirstFree() {
   while (!free_.empty()) {
     const std::int64_t r = free_.front();
-    if (Record(r)[0] != '(') return r;
+    if (!InUse(index_.key(r))) return r;
     std::pop_heap(free_.begin(), free_.end(), std::greater<>());
     free_.pop_back();
   }
@@ -230,8 +373,34 @@ std::int64_t ConfigFile::FirstFree() {
 }
 
 void ConfigFile::PushFree(std::int64_t r) {
-  free_.push_back(r);
+  free_.push_back(static_cast<RecordNumber>(r));
   std::push_heap(free_.begin(), free_.end(), std::greater<>());
+}
+
+char* ConfigFile::Current(std::int64_t r) {
+  if (char* record = held_.Find(r)) return record;
+  char* record = Hold(r);
+  if (record == nullptr) return nullptr;
+  // From the new file once it is made; it then holds every record that is not held.
+  const std::int64_t at = (r - 1) * kLength;
+  std::size_t got = 0;
+  std::error_code why;
+  const bool read = slot_ != 0 ? files_.readAt(slot_, at, record, kLength, got)
+                               : !existed_ || ReadFull(old_.get(), at, record, kLength, got, why);
+  if (!read) {
+    Fail(slot_ != 0 ? files_.lastError() : why);
+    return nullptr;
+  }
+  std::memset(record + got, 0, kLength - got);  // past the end: zero bytes
+  return record;
+}
+
+char* ConfigFile::Hold(std::int64_t r) {
+  if (held_.full()) {
+    if (!WriteChanged()) return nullptr;
+    held_.Clear();
+  }
+  return held_.Add(r);
 }
 
 void ConfigFile::SavePermanentItem(const ConfigPlanet& planet, int field, std::string_view text,
@@ -245,12 +414,14 @@ void ConfigFile::SavePermanentItem(const ConfigPlanet& planet, int field, std::s
   char buffer[kLength];
   std::int64_t r = FindKey(key);
   if (r != 0) {
-    std::memcpy(buffer, Record(r), kLength);
+    const char* record = Current(r);
+    if (record == nullptr) return;
+    std::memcpy(buffer, record, kLength);
   } else {
     // A new record starts as what the search read last (zero bytes past the end of a file of
     // whole records) with the key in front; it goes to the lowest free record, or, when none is
     // free, to that last record itself.
-    std::memcpy(buffer, Record(Last()), kLength);
+    std::memcpy(buffer, lastRead_.data(), kLength);
     std::memcpy(buffer, key, kKeyLength);
     r = FirstFree();
     if (r == 0) r = Last();
@@ -274,41 +445,42 @@ void ConfigFile::ReleasePlanetRecord(std::string_view locationKey,
   PutPadded(key, locationKey, kKeyLength);
   const std::int64_t r = FindKey(key);
   if (r == 0) return;
+  const char* record = Current(r);
+  if (record == nullptr) return;
   char buffer[kLength];
-  std::memcpy(buffer, Record(r), kLength);
+  std::memcpy(buffer, record, kLength);
   std::memset(buffer, ' ', kReleasedLength);
   Store(r, buffer);
 }
 
 void ConfigFile::Store(std::int64_t r, const char* bytes) {
-  char* record = Record(r);
   const bool extends = r == Last();  // writing it makes the file whole records up to r
-  if (!extends && std::memcmp(record, bytes, kLength) == 0) return;
-  const Key oldKey = KeyOf(record);
-  const bool wasUsed = record[0] == '(';
+  char* record = held_.Find(r);
+  // A record that is not held is one taken anew, whose bytes differ from the new ones: it is
+  // free, and no free record carries the new key.
+  if (record != nullptr && !extends && std::memcmp(record, bytes, kLength) == 0) return;
+  if (extends && r >= kMostRecords) {
+    Fail(std::make_error_code(std::errc::file_too_large));
+    return;
+  }
+  if (record == nullptr && (record = Hold(r)) == nullptr) return;
   std::memcpy(record, bytes, kLength);
+  held_.MarkChanged(r);
+  changed_ = true;
   if (extends) {
     length_ = r * kLength;
-    image_.resize(static_cast<std::size_t>(Last() * kLength), 0);
-    chains_.Grow(Last());
+    index_.Resize(Last());
+    lastRead_.fill(0);
     PushFree(Last());  // the next read past the end, zero bytes: free
-    record = Record(r);
   }
-  changed_ = true;
-  const Key newKey = KeyOf(record);
-  const bool isUsed = record[0] == '(';
-  if (newKey == oldKey) return;
-  if (wasUsed) chains_.Remove(oldKey, r);
-  if (isUsed) {
-    chains_.Insert(newKey, r);
-  } else if (wasUsed) {
-    PushFree(r);
-  }
+  const Key key = KeyOf(bytes);
+  const bool wasUsed = InUse(index_.key(r));
+  index_.Change(r, key);
+  if (wasUsed && !InUse(key)) PushFree(r);
 }
 
-bool ConfigFile::Complete() {
-  if (!isOpen() || error_) return false;
-  if (existed_ && !changed_) return true;  // the old file is the new one
+bool ConfigFile::MakeNewFile() {
+  if (slot_ != 0) return true;
   const int slot = files_.firstFreeSlot();
   if (slot == 0) {
     Fail(std::make_error_code(std::errc::too_many_files_open));
@@ -319,8 +491,54 @@ bool ConfigFile::Complete() {
     return false;
   }
   slot_ = slot;
-  if (!files_.write(slot, std::string_view(image_.data(), static_cast<std::size_t>(length_))) ||
-      !files_.flush(slot)) {
+  if (oldLength_ == 0) return true;
+  // The old file as it was read: its records are the new file's, save the ones written over.
+  struct stat st {};
+  if (::fstat(old_.get(), &st) != 0 || st.st_size != oldLength_) {
+    Fail(FileRefusal::kChangedWhileRead);
+    return false;
+  }
+  if (!files_.copyInto(slot_, old_.get(), oldLength_)) {
+    Fail(files_.lastError());
+    return false;
+  }
+  return true;
+}
+
+bool ConfigFile::WriteChanged() {
+  if (!held_.anyChanged()) return true;
+  if (!MakeNewFile()) return false;
+  // Records next to each other go out in one write.
+  std::string run;
+  std::int64_t runFrom = 0;
+  std::int64_t runEnd = 0;
+  const auto writeRun = [&] {
+    if (run.empty() || files_.writeAt(slot_, (runFrom - 1) * kLength, run)) return true;
+    Fail(files_.lastError());
+    return false;
+  };
+  for (const auto& [r, bytes] : held_.Changed()) {
+    if (r != runEnd || run.size() >= kWriteRun) {
+      if (!writeRun()) return false;
+      run.clear();
+      runFrom = r;
+    }
+    run.append(bytes, kLength);
+    runEnd = r + 1;
+  }
+  return writeRun();
+}
+
+bool ConfigFile::Complete() {
+  if (!isOpen() || error_) return false;
+  if (existed_ && !changed_) {  // the old file is the new one
+    old_ = Descriptor();
+    return true;
+  }
+  if (!MakeNewFile() || !WriteChanged()) return false;
+  held_.Clear();
+  old_ = Descriptor();
+  if (!files_.flush(slot_)) {
     Fail(files_.lastError());
     return false;
   }

@@ -30,6 +30,18 @@ class OutputFile {
   // The next write goes to this byte offset.
   bool Seek(std::int64_t offset, std::error_code& error);
   bool Flush();
+  // Writes `bytes` at byte `offset` of the file, after what is held back; the write position of
+  // Write stays where it was. For a file written in place here and there, as records are.
+  bool WriteAt(std::int64_t offset, std::string_view bytes);
+  // Reads up to `size` bytes at byte `offset` of what has been written, held-back bytes
+  // included: fewer only at the end of the file. False when the read failed (failure() is not
+  // touched; `error` says why).
+  bool ReadAt(std::int64_t offset, char* into, std::size_t size, std::size_t& got,
+              std::error_code& error);
+  // Copies the first `length` bytes of the file open as `from` to the start of this one, inside
+  // the file system where it can (copy_file_range), in blocks otherwise. Counted as one write. A
+  // file `from` that holds fewer bytes fails the copy (FileRefusal::kChangedWhileRead).
+  bool CopyFrom(int from, std::int64_t length);
   // Empties the new file, to be written again from its start; only a replacement can.
   bool Rewind(std::error_code& error);
   // The bytes written, held back ones included, or -1 when the file cannot be looked at.
