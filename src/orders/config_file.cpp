@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "platform/file_refusal.h"
+#include "report/field_number.h"
 #include "report/number.h"
 #include "report/planet_report.h"
 #include "report/purchase_record.h"
@@ -32,25 +34,36 @@ constexpr std::size_t kItemsLength = 81;  // of a planet in a run
 constexpr std::size_t kTotalAt = 56;      // PermanentCostTotal, columns 57-60
 constexpr std::size_t kTotalLength = 4;
 constexpr std::size_t kFigureAt = 84;  // PlanetFigure text, columns 85-87
+constexpr std::size_t kFigureLength = 3;
 constexpr std::size_t kReleasedLength = 88;
 
-// Copies the text into `length` characters, blanks filling a shorter one.
-void PutPadded(char* out, std::string_view text, std::size_t length) {
-  const std::size_t n = std::min(text.size(), length);
-  std::memcpy(out, text.data(), n);
-  std::memset(out + n, ' ', length - n);
+// Copies the text into N characters, blanks filling a shorter one. A text of N characters or
+// more, as nearly every one is, is one fixed-size copy.
+template <std::size_t N>
+void PutPadded(char* out, std::string_view text) {
+  if (text.size() >= N) {
+    std::memcpy(out, text.data(), N);
+    return;
+  }
+  std::memcpy(out, text.data(), text.size());
+  std::memset(out + text.size(), ' ', N - text.size());
 }
 
 // The PermanentCostTotal text: a blank and the decimal sum. A sum of four digits takes the four
 // columns without the blank, so it never runs into column 61; beyond that it is held at 9999
-// (and at -999 below).
+// (and at -999 below). Fewer than four characters leave the columns after them as they are.
 void PutTotal(char* out, std::int64_t sum) {
   sum = std::clamp<std::int64_t>(sum, -999, 9999);
-  char digits[8];
-  char* end = std::to_chars(digits + 1, digits + sizeof digits, sum).ptr;
-  char* from = digits + 1;
-  if (end - from < static_cast<std::ptrdiff_t>(kTotalLength)) *--from = ' ';
-  std::memcpy(out, from, static_cast<std::size_t>(end - from));
+  char digits[5];
+  char* from = digits + sizeof digits;
+  std::int64_t rest = sum < 0 ? -sum : sum;
+  do {
+    *--from = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (sum < 0) *--from = '-';
+  if (digits + sizeof digits - from < static_cast<std::ptrdiff_t>(kTotalLength)) *--from = ' ';
+  std::memcpy(out, from, static_cast<std::size_t>(digits + sizeof digits - from));
 }
 
 std::int64_t WholeNumberAt(const char* text, std::size_t length) {
@@ -189,35 +202,20 @@ void ConfigFile::KeyIndex::Rehash(std::size_t capacity) {
 
 // ---- HeldRecords
 
-std::size_t ConfigFile::HeldRecords::Place(std::int64_t r) const {
-  const std::size_t mask = table_.size() - 1;
-  std::size_t i = Home(r);
-  while (table_[i] != 0 && records_[table_[i] - 1] != r) i = (i + 1) & mask;
-  return i;
-}
-
-char* ConfigFile::HeldRecords::Find(std::int64_t r) {
-  if (table_.empty()) return nullptr;
-  const RecordNumber at = table_[Place(r)];
-  return at == 0 ? nullptr : bytes_.data() + (at - 1) * kLength;
-}
-
 char* ConfigFile::HeldRecords::Add(std::int64_t r) {
-  if (table_.empty()) {
-    std::size_t size = 16;
-    while (size < 2 * capacity_) size *= 2;
-    table_.assign(size, 0);
-    bytes_.reserve(capacity_ * kLength);
-  }
+  const auto at = static_cast<std::size_t>(r);
+  if (at >= slotOf_.size()) slotOf_.resize(at + 1, 0);
+  if (bytes_.capacity() == 0) bytes_.reserve(capacity_ * kLength);
   records_.push_back(static_cast<RecordNumber>(r));
   isChanged_.push_back(false);
-  table_[Place(r)] = static_cast<RecordNumber>(records_.size());
+  slotOf_[at] = static_cast<RecordNumber>(records_.size());
+  if (inOrder_ + 1 == records_.size() && at == records_.size()) ++inOrder_;
   bytes_.resize(records_.size() * kLength);
-  return bytes_.data() + bytes_.size() - kLength;
+  return Bytes(records_.size() - 1);
 }
 
 void ConfigFile::HeldRecords::MarkChanged(std::int64_t r) {
-  const RecordNumber at = table_[Place(r)];
+  const RecordNumber at = slotOf_[static_cast<std::size_t>(r)];
   if (at == 0 || isChanged_[at - 1]) return;
   isChanged_[at - 1] = true;
   ++changed_;
@@ -234,11 +232,12 @@ std::vector<std::pair<std::int64_t, const char*>> ConfigFile::HeldRecords::Chang
 }
 
 void ConfigFile::HeldRecords::Clear() {
+  for (const RecordNumber r : records_) slotOf_[r] = 0;
   records_.clear();
   isChanged_.clear();
   changed_ = 0;
+  inOrder_ = 0;
   bytes_.clear();
-  std::fill(table_.begin(), table_.end(), 0);
 }
 
 // ---- ConfigFile
@@ -248,11 +247,14 @@ ConfigFile::ConfigFile(FileSlots& files, std::chrono::milliseconds lockWait,
     : files_(files), lockWait_(lockWait), held_(std::max<std::size_t>(recordsHeld, 2)) {}
 
 ConfigFile::Key ConfigFile::KeyOf(const char* columns) {
-  Key key = 0;
-  for (std::size_t i = 0; i < kKeyLength; ++i) {
-    key = key << 8 | static_cast<unsigned char>(columns[i]);
+  // The seven bytes in reading order, the first one highest.
+  std::uint64_t bytes = 0;
+  std::memcpy(&bytes, columns, kKeyLength);
+  if constexpr (std::endian::native == std::endian::little) {
+    return __builtin_bswap64(bytes) >> 8;
+  } else {
+    return bytes >> 8;
   }
-  return key;
 }
 
 bool ConfigFile::Open(std::string_view name) {
@@ -299,8 +301,10 @@ bool ConfigFile::Load() {
     return false;
   }
   index_.Resize(Last());
-  // Runs of whole records at a time; only each record's key is kept, and the bytes of an
-  // incomplete last record, which a new record starts as.
+  // Runs of whole records at a time; each record's key is kept, and the bytes of an incomplete
+  // last record, which a new record starts as. A file of no more records than a run may hold is
+  // held whole, as it is read, so that no record is read again.
+  const bool holdAll = static_cast<std::size_t>(Last()) <= held_.capacity();
   std::vector<char> block(kLoadBlock / kLength * kLength);
   for (std::int64_t at = 0; at < oldLength_;) {
     const auto want = static_cast<std::size_t>(
@@ -319,6 +323,10 @@ bool ConfigFile::Load() {
         record = lastRead_.data();
       }
       if (r >= kFirstPlanetRecord) index_.SetKey(r, KeyOf(record));
+      if (holdAll) {
+        char* held = held_.Add(r);
+        std::memcpy(held, record, kLength);  // an incomplete record with its zero bytes
+      }
     }
     at += static_cast<std::int64_t>(got);
   }
@@ -340,7 +348,8 @@ void ConfigFile::Prepare() {
   char blank[kLength];
   std::memset(blank, ' ', kLength);
   for (std::int64_t r = first; r <= last; ++r) {
-    std::memcpy(held_.Add(r), blank, kLength);
+    char* held = held_.Find(r);
+    std::memcpy(held != nullptr ? held : held_.Add(r), blank, kLength);
     held_.MarkChanged(r);
     index_.SetKey(r, KeyOf(blank));
   }
@@ -355,11 +364,10 @@ void ConfigFile::BuildIndex() {
   }
 }
 
-std::int64_t ConfigFile::FindKey(const char* key) {
+std::int64_t ConfigFile::FindKey(Key key) {
   // Records in use begin with "(", as every LocationKey does; a key that does not (a damaged
   // LocationLine) can only match free records, which have no chains: their keys are searched.
-  const Key packed = KeyOf(key);
-  return InUse(packed) ? index_.First(packed) : index_.Scan(packed, kFirstPlanetRecord);
+  return InUse(key) ? index_.First(key) : index_.Scan(key, kFirstPlanetRecord);
 }
 
 std::int64_t ConfigFile::FirstFree() {
@@ -410,40 +418,73 @@ void ConfigFile::SavePermanentItem(const ConfigPlanet& planet, int field, std::s
     return;
   }
   char key[kKeyLength];
-  PutPadded(key, planet.locationKey, kKeyLength);
-  char buffer[kLength];
-  std::int64_t r = FindKey(key);
-  if (r != 0) {
-    const char* record = Current(r);
-    if (record == nullptr) return;
-    std::memcpy(buffer, record, kLength);
-  } else {
-    // A new record starts as what the search read last (zero bytes past the end of a file of
-    // whole records) with the key in front; it goes to the lowest free record, or, when none is
-    // free, to that last record itself.
-    std::memcpy(buffer, lastRead_.data(), kLength);
-    std::memcpy(buffer, key, kKeyLength);
-    r = FirstFree();
-    if (r == 0) r = Last();
+  PutPadded<kKeyLength>(key, planet.locationKey);
+  const Key packed = KeyOf(key);
+  if (planetRecord_ == 0 || packed != planetKey_) {
+    StorePlanet();
+    if (error_) return;
+    std::int64_t r = FindKey(packed);
+    if (r != 0) {
+      const char* record = Current(r);
+      if (record == nullptr) return;
+      std::memcpy(planet_.data(), record, kLength);
+    } else {
+      // A new record starts as what the search read last (zero bytes past the end of a file of
+      // whole records) with the key in front; it goes to the lowest free record, or, when none
+      // is free, to that last record itself.
+      planet_ = lastRead_;
+      std::memcpy(planet_.data(), key, kKeyLength);
+      r = FirstFree();
+      if (r == 0) r = Last();
+    }
+    planetRecord_ = r;
+    planetKey_ = packed;
   }
+  char* const buffer = planet_.data();
   if (firstOfPlanet) std::memset(buffer + kItemsFrom, ' ', kItemsLength);
   char* item = buffer + kKeyLength * static_cast<std::size_t>(field);
-  PutPadded(item, text, kKeyLength);
+  PutPadded<kKeyLength>(item, text);
   if (field != kStartingCreditsField) {
     PutTotal(buffer + kTotalAt, WholeNumberAt(buffer + kTotalAt, kTotalLength) +
                                     WholeNumberAt(item, 2) * WholeNumberAt(item + 2, 4));
   }
-  PutPadded(buffer + kFigureAt, planet.planetFigure, 3);
-  Store(r, buffer);
+  PutPadded<kFigureLength>(buffer + kFigureAt, planet.planetFigure);
+}
+
+void ConfigFile::StorePlanet() {
+  if (planetRecord_ == 0) return;
+  Store(std::exchange(planetRecord_, 0), planet_.data());
+}
+
+void ConfigFile::Prefetch(std::string_view locationKey, int step) const {
+  if (!open_ || locationKey.size() < kKeyLength) return;
+  const Key key = KeyOf(locationKey.data());
+  if (!InUse(key)) return;
+  if (step == 0) {
+    index_.PrefetchPlace(key);
+    return;
+  }
+  // The record at the key's home place is the planet's nearly always.
+  const std::int64_t r = index_.Probably(key);
+  if (r == 0) return;
+  index_.PrefetchKey(r);
+  if (const char* record = held_.InOrder(r)) {
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + kLength - 1);
+  } else {
+    held_.PrefetchPlace(r);
+  }
 }
 
 void ConfigFile::ReleasePlanetRecord(std::string_view locationKey,
                                      std::string_view thirdLineFigure) {
   // Only a figure of 0 frees the record, so no other needs the record looked for.
-  if (!isOpen() || error_ || NumberOf(thirdLineFigure) != 0) return;
+  if (!isOpen() || error_ || !FieldNumberIsZero(thirdLineFigure)) return;
+  StorePlanet();
+  if (error_) return;
   char key[kKeyLength];
-  PutPadded(key, locationKey, kKeyLength);
-  const std::int64_t r = FindKey(key);
+  PutPadded<kKeyLength>(key, locationKey);
+  const std::int64_t r = FindKey(KeyOf(key));
   if (r == 0) return;
   const char* record = Current(r);
   if (record == nullptr) return;
@@ -530,7 +571,9 @@ bool ConfigFile::WriteChanged() {
 }
 
 bool ConfigFile::Complete() {
-  if (!isOpen() || error_) return false;
+  if (!isOpen()) return false;
+  StorePlanet();
+  if (error_) return false;
   if (existed_ && !changed_) {  // the old file is the new one
     old_ = Descriptor();
     return true;

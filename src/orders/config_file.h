@@ -64,6 +64,12 @@ class ConfigFile final : public PermanentItems {
   void SavePermanentItem(const ConfigPlanet& planet, int field, std::string_view text,
                          bool firstOfPlanet) override;
 
+  // A hint that the items of the planet with this LocationKey come soon, so that the memory its
+  // record is found through and held in is on its way meanwhile, while the walk reads on: step 0
+  // asks for the key's place in the index, step 1, some records later, for what that place leads
+  // to. Changes nothing.
+  void Prefetch(std::string_view locationKey, int step) const;
+
   // ReleasePlanetRecord: for a planet without permanent items in this run. When it has a record
   // and its ThirdLineFigure (columns 64-66 of the line after the LocationLine) reads 0, columns
   // 1-88 of the record become blanks, which frees it; otherwise nothing changes.
@@ -96,6 +102,12 @@ class ConfigFile final : public PermanentItems {
     void Build(std::int64_t first);
     // The first record that carries the key, which begins with "("; 0 when none does.
     std::int64_t First(Key key) const;
+    // Prefetch steps: the key's place in the table; the key of the first record there.
+    void PrefetchPlace(Key key) const { __builtin_prefetch(&heads_[Home(key)]); }
+    std::int64_t Probably(Key key) const { return heads_[Home(key)]; }
+    void PrefetchKey(std::int64_t r) const {
+      __builtin_prefetch(&keys_[static_cast<std::size_t>(r)]);
+    }
     // The first record from `first` on whose key is `key`, looked for record by record.
     std::int64_t Scan(Key key, std::int64_t first) const;
     // Record r now carries `key`: it leaves the chain of its old key and joins the new key's.
@@ -124,8 +136,24 @@ class ConfigFile final : public PermanentItems {
   class HeldRecords {
    public:
     explicit HeldRecords(std::size_t capacity) : capacity_(capacity) {}
-    char* Find(std::int64_t r);
+    char* Find(std::int64_t r) { return const_cast<char*>(std::as_const(*this).Find(r)); }
+    const char* Find(std::int64_t r) const {
+      const auto at = static_cast<std::size_t>(r);
+      return at < slotOf_.size() && slotOf_[at] != 0 ? Bytes(slotOf_[at] - 1) : nullptr;
+    }
+    std::size_t capacity() const { return capacity_; }
     bool full() const { return records_.size() >= capacity_; }
+    // Records 1 to n held in their order from the first place on, as a file read whole is: their
+    // bytes are found without looking their place up.
+    const char* InOrder(std::int64_t r) const {
+      return r >= 1 && static_cast<std::size_t>(r) <= inOrder_
+                 ? Bytes(static_cast<std::size_t>(r) - 1)
+                 : nullptr;
+    }
+    void PrefetchPlace(std::int64_t r) const {
+      if (static_cast<std::size_t>(r) < slotOf_.size())
+        __builtin_prefetch(&slotOf_[static_cast<std::size_t>(r)]);
+    }
     // Room for record r, which is not held; not while full().
     char* Add(std::int64_t r);
     void MarkChanged(std::int64_t r);
@@ -135,19 +163,17 @@ class ConfigFile final : public PermanentItems {
     void Clear();
 
    private:
-    std::size_t Home(std::int64_t r) const {
-      return static_cast<std::size_t>(static_cast<std::uint64_t>(r) * 0x9E3779B97F4A7C15ull >> 32) &
-             (table_.size() - 1);
-    }
-    // The place of record r in table_, or of the empty place where it would go.
-    std::size_t Place(std::int64_t r) const;
+    const char* Bytes(std::size_t slot) const { return bytes_.data() + slot * kRecordLength; }
+    char* Bytes(std::size_t slot) { return bytes_.data() + slot * kRecordLength; }
 
     std::size_t capacity_;
     std::vector<RecordNumber> records_;  // per held record
     std::vector<bool> isChanged_;        // per held record
     std::size_t changed_ = 0;
-    std::vector<char> bytes_;          // per held record, its 120 bytes; reserved once, never moved
-    std::vector<RecordNumber> table_;  // open addressing: 1 + the index of a held record, or 0
+    std::size_t inOrder_ = 0;  // records 1 to inOrder_ are held in places 0 to inOrder_ - 1
+    std::vector<char> bytes_;  // per held record, its 120 bytes; reserved once, never moved
+    // Per record of the file: 1 + the place of its bytes when it is held, 0 otherwise.
+    std::vector<RecordNumber> slotOf_;
   };
 
   static Key KeyOf(const char* columns);
@@ -161,7 +187,7 @@ class ConfigFile final : public PermanentItems {
   void Prepare();
   void BuildIndex();
   // The first record from record 3 on whose columns 1-7 are the key; 0 when there is none.
-  std::int64_t FindKey(const char* key);
+  std::int64_t FindKey(Key key);
   // The lowest free record from record 3 on; 0 when there is none.
   std::int64_t FirstFree();
   void PushFree(std::int64_t r);
@@ -171,6 +197,9 @@ class ConfigFile final : public PermanentItems {
   char* Hold(std::int64_t r);
   // Makes record r hold `bytes`, keeping the index, the free set and the file length in step.
   void Store(std::int64_t r, const char* bytes);
+  // Stores the planet's record once its items are in (planet_), before anything else is looked
+  // for.
+  void StorePlanet();
   // The new file: a copy of the old one, made once, in slot_.
   bool MakeNewFile();
   // Writes the changed held records to the new file.
@@ -193,6 +222,13 @@ class ConfigFile final : public PermanentItems {
   std::vector<RecordNumber> free_;  // free records, a min-heap; entries taken since linger
   std::array<char, kRecordLength> lastRead_{};  // record Last(): zero bytes past length_
   HeldRecords held_;
+  // The record of the planet whose items are being stored. A planet's items go into it one after
+  // the other, as into the record buffer of the record-by-record search, and it is stored once,
+  // when anything else comes: the record the search would find for each further item of the
+  // planet is this one, as it carries the planet's key and no record before it does.
+  std::array<char, kRecordLength> planet_{};
+  std::int64_t planetRecord_ = 0;  // 0: no planet's items are waiting
+  Key planetKey_ = 0;
 };
 
 }  // namespace quorvane
