@@ -233,6 +233,26 @@ TEST(ConfigFile, AnUnchangedFileIsNotWritten) {
   test::ExpectFileBytes(dir / "taldrex.cfg", before + "marker");
 }
 
+// A planet's items go into its record one after the other; when they come back as they were, the
+// record has not changed and neither has the file.
+TEST(ConfigFile, ARecordWhoseItemsComeBackAsTheyWereIsNotWritten) {
+  test::TempDir dir;
+  const std::string before =
+      kTaldrex + kTaldrex +
+      Record({{1, "(3,3)  "}, {8, " 5   1P"}, {15, "15   2P"}, {57, " 35"}, {85, "120"}},
+             std::string(32, 'u'));
+  test::WriteFileBytes(dir / "taldrex.cfg", before);
+  FileSlots files(dir.path());
+  ConfigFile config(files);
+  ASSERT_TRUE(config.Open());
+  config.SavePermanentItem({"(3,3)  ", "120"}, 1, " 5   1P", true);
+  config.SavePermanentItem({"(3,3)  ", "120"}, 2, "15   2P", false);
+  ASSERT_TRUE(config.Complete());
+  EXPECT_EQ(config.slot(), 0);
+  files.closeAll();
+  test::ExpectFileBytes(dir / "taldrex.cfg", before);
+}
+
 // The new file is the old one as it was read, with the run's records written over it: an old file
 // that another program changed meanwhile fails the run and stays as it now is.
 TEST(ConfigFile, AFileChangedAfterItWasReadIsNotReplaced) {
