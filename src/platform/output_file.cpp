@@ -1,6 +1,7 @@
 // Output files: the buffer in front of the file, and the failure that sticks.
 #include "platform/output_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,7 +59,18 @@ bool OutputFile::WriteOut(std::string_view bytes) {
     return false;
   }
   writePosition_ += static_cast<std::int64_t>(bytes.size());
+  WroteBehind(static_cast<std::int64_t>(bytes.size()));
   return true;
+}
+
+void OutputFile::WroteBehind(std::int64_t bytes) {
+  if (!replacement_.active()) return;
+  unsynced_ += bytes;
+  if (unsynced_ < kWriteBehind) return;
+  // The disk starts on what is written so far, so that the sync that completes the file finds
+  // little left to wait for. A failure here shows in that sync.
+  ::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  unsynced_ = 0;
 }
 
 bool OutputFile::Write(std::string_view bytes) {
@@ -88,6 +100,7 @@ bool OutputFile::WriteAt(std::int64_t offset, std::string_view bytes) {
     failure_ = {failure, std::generic_category()};
     return false;
   }
+  WroteBehind(static_cast<std::int64_t>(bytes.size()));
   return true;
 }
 
@@ -124,6 +137,7 @@ bool OutputFile::CopyFrom(int from, std::int64_t length) {
     failure_ = {failure, std::generic_category()};
     return false;
   }
+  WroteBehind(length);
   return true;
 }
 

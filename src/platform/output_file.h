@@ -20,6 +20,8 @@ class OutputFile {
  public:
   // Output is collected up to this size before it is written.
   static constexpr std::size_t kBuffer = 64 * 1024;
+  // A new file has the disk start on what was written each time this much more is written.
+  static constexpr std::int64_t kWriteBehind = 4 * 1024 * 1024;
 
   // Writes to `fd`: the new file of `replacement`, or a device when that is not active.
   OutputFile(Descriptor fd, FileFaults& faults, Replacement replacement = {})
@@ -60,12 +62,15 @@ class OutputFile {
  private:
   // Writes `bytes` at the write position; a failure is remembered.
   bool WriteOut(std::string_view bytes);
+  // `bytes` more went to a new file: every kWriteBehind, the disk is asked to start on them.
+  void WroteBehind(std::int64_t bytes);
 
   Descriptor fd_;
   FileFaults* faults_;
   Replacement replacement_;
   std::string pending_;  // goes to the file at writePosition_
   std::int64_t writePosition_ = 0;
+  std::int64_t unsynced_ = 0;  // bytes written since the disk was last asked to start
   std::error_code failure_;
 };
 
