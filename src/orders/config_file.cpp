@@ -302,9 +302,10 @@ bool ConfigFile::Load() {
   }
   index_.Resize(Last());
   // Runs of whole records at a time; each record's key is kept, and the bytes of an incomplete
-  // last record, which a new record starts as. A file of no more records than a run may hold is
-  // held whole, as it is read, so that no record is read again.
-  const bool holdAll = static_cast<std::size_t>(Last()) <= held_.capacity();
+  // last record, which a new record starts as. A file of fewer records than a run may hold (with
+  // room for the blank records a short file is given) is held whole as it is read, so that no
+  // record is read again.
+  const bool holdAll = static_cast<std::size_t>(Last() + kFirstPlanetRecord) <= held_.capacity();
   std::vector<char> block(kLoadBlock / kLength * kLength);
   for (std::int64_t at = 0; at < oldLength_;) {
     const auto want = static_cast<std::size_t>(
