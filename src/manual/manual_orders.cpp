@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "orders/order_entry.h"
 #include "orders/run_outputs.h"
-#include "report/number.h"
+#include "report/field_number.h"
 #include "report/purchase_record.h"
 #include "report/report_line.h"
 
@@ -18,10 +19,22 @@ constexpr std::size_t kPurchaseColumns = std::size_t{kPurchaseFieldCount} * kPur
 // The PurchaseLine is the line before the first "Ex" line at or after this many records after
 // the LocationLine.
 constexpr std::int64_t kExSearchFrom = 5;
+// Records between the two steps that make a planet's taldrex.cfg record ready: as many as can be
+// before the block closes at the earliest.
+constexpr std::int64_t kPrefetchAhead = kExSearchFrom - 1;
 
-// The number of a text; blanks alone read 0 without scanning.
+// A field of seven blanks: nothing bought, as most fields of a PurchaseLine are.
+bool IsBlankField(std::string_view text) {
+  constexpr std::string_view kBlank = "       ";
+  return text.size() == kBlank.size() && std::memcmp(text.data(), kBlank.data(), 7) == 0;
+}
+
+// The number of a field's text (NumberOf), and whether it is above 0.
 double ValueOf(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos ? 0.0 : NumberOf(text);
+  return IsBlankField(text) ? 0.0 : FieldNumberOf(text);
+}
+bool IsAboveZero(std::string_view text) {
+  return !IsBlankField(text) && FieldNumberIsAboveZero(text);
 }
 
 // Characters 3-6 of a unit's field, the quantity, without leading blanks.
@@ -59,48 +72,88 @@ class ManualOrdersWalk {
   ManualOrdersWalk(PlanetReport& report, OrdersFile& orders, ConfigFile& config)
       : report_(report), orders_(orders), config_(config) {}
 
-  // One pass over the report. The planets whose LocationLine has been read wait in pending_
-  // until the "Ex" line that closes their block, whose previous record (kept in previous_) is
-  // their PurchaseLine.
+  // One pass over the report, a run of records at a time. The planets whose LocationLine has
+  // been read wait in pending_ until the "Ex" line that closes their block, whose previous record
+  // is their PurchaseLine.
   void Run(ProgressTicker& progress) {
     report_.Rewind();
-    for (std::int64_t r = 1; !orders_.failed(); progress.At(++r)) {
-      const std::string_view line = report_.ReadLine(r);
+    // Record r - 1: in the run, or kept from the end of the run before.
+    const char* previous = previous_.text.data();
+    for (std::int64_t r = 1; !orders_.failed();) {
+      const std::string_view run = report_.ReadRecords(r);
       if (report_.AtEnd()) break;
-      if (waiting() && pending_.back().record == r - 1) {
-        pending_.back().thirdLineFigure.Take(ThirdLineFigure(line));
+      const char* const end = run.data() + run.size();
+      if (thirdLineDue_) {  // of the planet whose LocationLine ended the run before
+        pending_.back().thirdLineFigure.Take(ThirdLineFigure(LineAt(run.data())));
+        thirdLineDue_ = false;
       }
-      const ReportLineKind kind = KindOf(line);
-      if (kind == ReportLineKind::ExLine) {
-        ComposeClosedBy(r);
-      } else if (kind == ReportLineKind::LocationLine) {
-        Wait(r, line);
+      for (const char* line = run.data(); line != end; line += kReportRecordLength, ++r) {
+        if (r == prefetchAt_) PrefetchStep();
+        switch (TwoCharacters(line[0], line[1])) {
+          case TwoCharacters('E', 'x'):
+            ComposeClosedBy(r, LineAt(previous));
+            if (orders_.failed()) return;
+            break;
+          case TwoCharacters('L', 'o'):
+            Wait(r, LineAt(line), LineAt(previous));
+            if (line + kReportRecordLength != end) {
+              pending_.back().thirdLineFigure.Take(
+                  ThirdLineFigure(LineAt(line + kReportRecordLength)));
+            } else {
+              thirdLineDue_ = true;
+            }
+            break;
+          default:
+            break;
+        }
+        previous = line;
       }
-      previous_.Take(line);
+      previous_.Take(LineAt(previous));  // the run's block moves with the next read
+      previous = previous_.text.data();
+      progress.At(r);
     }
+    Finish();
+  }
+
+ private:
+  // After the last record: no "Ex" line closes the remaining blocks, whose PurchaseLine counts as
+  // blank.
+  void Finish() {
     report_.Rewind();
     // No "Ex" line closes the remaining blocks: their PurchaseLine counts as blank.
     const Kept<kPurchaseColumns> blank;
     for (; waiting() && !orders_.failed(); ++next_) Compose(pending_[next_], blank.view());
   }
 
- private:
   bool waiting() const { return next_ < pending_.size(); }
 
-  void Wait(std::int64_t r, std::string_view locationLine) {
+  // Columns 1-77 of the record at `at`: what is read of a line here.
+  static std::string_view LineAt(const char* at) { return {at, kPurchaseColumns}; }
+
+  // The planet last read: its record in taldrex.cfg is made ready while the walk reads on, so that
+  // it is at hand when the block closes.
+  void PrefetchStep() {
+    config_.Prefetch(pending_.back().key.view(), 1);
+    prefetchAt_ = 0;
+  }
+
+  void Wait(std::int64_t r, std::string_view locationLine, std::string_view previous) {
     PendingPlanet& planet = pending_.emplace_back();
     planet.record = r;
     planet.location = ConvertCoordinates(Coordinates(locationLine, CoordinatesSpan::OrdersFile));
     planet.key.Take(LocationKey(locationLine));
+    config_.Prefetch(planet.key.view(), 0);
+    prefetchAt_ = r + kPrefetchAhead;
     if (r > 1) {  // the PlanetLine is the record before
-      planet.planetFigure.Take(PlanetFigure(previous_.view(), PlanetFigureSpan::OrdersFile));
+      planet.planetFigure.Take(PlanetFigure(previous, PlanetFigureSpan::OrdersFile));
     }
   }
 
-  // The "Ex" line at record r closes the blocks whose search starts at r or before.
-  void ComposeClosedBy(std::int64_t r) {
+  // The "Ex" line at record r closes the blocks whose search starts at r or before; `previous`
+  // is their PurchaseLine.
+  void ComposeClosedBy(std::int64_t r, std::string_view previous) {
     for (; waiting() && pending_[next_].record + kExSearchFrom <= r; ++next_) {
-      Compose(pending_[next_], previous_.view());
+      Compose(pending_[next_], previous);
     }
     if (!waiting()) {
       pending_.clear();
@@ -119,7 +172,9 @@ class ManualOrdersWalk {
   ConfigFile& config_;
   std::vector<PendingPlanet> pending_;
   std::size_t next_ = 0;             // pending_[next_] is the first still waiting
-  Kept<kPurchaseColumns> previous_;  // columns 1-77 of the record read before
+  std::int64_t prefetchAt_ = 0;      // the record of the next prefetch step; 0: none
+  bool thirdLineDue_ = false;        // the last one waits for its third line: the next run's first
+  Kept<kPurchaseColumns> previous_;  // columns 1-77 of the last record of the run before
   OrderEntry entry_;
 };
 
@@ -129,18 +184,22 @@ bool ComposeManualEntry(std::string_view purchaseLine, const ManualPlanet& plane
                         PermanentItems& items, OrderEntry& entry) {
   entry.Clear();
   bool marker = false;  // a permanent item of this planet has been stored
-  if (ValueOf(Field(purchaseLine, 50, 4)) > 0) {
+  if (IsAboveZero(Field(purchaseLine, 50, 4))) {
     const ConfigPlanet record{planet.locationKey, planet.planetFigure};
     entry.Begin(planet.location);
-    double value[kPurchaseFieldCount + 1];
+    double value[kPurchaseFieldCount + 1] = {};
+    const bool whole = purchaseLine.size() >= kPurchaseColumns;
     for (int k = 1; k <= kPurchaseFieldCount; ++k) {
-      const std::string_view field = PurchaseField(purchaseLine, k);
-      value[k] = ValueOf(field);
-      if (!(value[k] > 0)) continue;
+      const std::string_view field =
+          whole ? purchaseLine.substr(static_cast<std::size_t>(k - 1) * kPurchaseFieldWidth,
+                                      kPurchaseFieldWidth)
+                : PurchaseField(purchaseLine, k);
       const bool unit = k != kCreditsUsedField && k != kStartingCreditsField;
+      // Only the credits used and the starting credits are needed as numbers.
+      if (unit ? !IsAboveZero(field) : !((value[k] = ValueOf(field)) > 0)) continue;
       if (unit) entry.AppendItemPair(k, QuantityOf(field));
       // The credits used are not an item: their field is where the record keeps its total.
-      if (k != kCreditsUsedField && Field(field, 7, 1) == "P") {
+      if (k != kCreditsUsedField && field.size() == kPurchaseFieldWidth && field.back() == 'P') {
         items.SavePermanentItem(record, k, field, !marker);
         marker = true;
       }

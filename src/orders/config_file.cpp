@@ -1,11 +1,18 @@
 #include "orders/config_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <charconv>
+#include <bit>
+#include <cerrno>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "platform/file_refusal.h"
+#include "report/field_number.h"
 #include "report/number.h"
 #include "report/planet_report.h"
 #include "report/purchase_record.h"
@@ -16,7 +23,10 @@ namespace {
 constexpr std::int64_t kLength = ConfigFile::kRecordLength;
 constexpr std::int64_t kFirstPlanetRecord = 3;
 constexpr std::size_t kKeyLength = 7;
-constexpr std::uint64_t kNoKey = ~std::uint64_t{0};  // no 7-character key packs to this
+// The old file is read in runs of whole records of about this size, and changed records go out
+// in runs of up to this size.
+constexpr std::size_t kLoadBlock = 256 * 1024;
+constexpr std::size_t kWriteRun = 64 * 1024;
 
 // Columns of a PlanetConfigRecord, counted from 0.
 constexpr std::size_t kItemsFrom = 7;     // columns 8-88 are cleared for the first item
@@ -24,114 +34,227 @@ constexpr std::size_t kItemsLength = 81;  // of a planet in a run
 constexpr std::size_t kTotalAt = 56;      // PermanentCostTotal, columns 57-60
 constexpr std::size_t kTotalLength = 4;
 constexpr std::size_t kFigureAt = 84;  // PlanetFigure text, columns 85-87
+constexpr std::size_t kFigureLength = 3;
 constexpr std::size_t kReleasedLength = 88;
 
-// Copies the text into `length` characters, blanks filling a shorter one.
-void PutPadded(char* out, std::string_view text, std::size_t length) {
-  const std::size_t n = std::min(text.size(), length);
-  std::memcpy(out, text.data(), n);
-  std::memset(out + n, ' ', length - n);
+// Copies the text into N characters, blanks filling a shorter one. A text of N characters or
+// more, as nearly every one is, is one fixed-size copy.
+template <std::size_t N>
+void PutPadded(char* out, std::string_view text) {
+  if (text.size() >= N) {
+    std::memcpy(out, text.data(), N);
+    return;
+  }
+  std::memcpy(out, text.data(), text.size());
+  std::memset(out + text.size(), ' ', N - text.size());
 }
 
 // The PermanentCostTotal text: a blank and the decimal sum. A sum of four digits takes the four
 // columns without the blank, so it never runs into column 61; beyond that it is held at 9999
-// (and at -999 below).
+// (and at -999 below). Fewer than four characters leave the columns after them as they are.
 void PutTotal(char* out, std::int64_t sum) {
   sum = std::clamp<std::int64_t>(sum, -999, 9999);
-  char digits[8];
-  char* end = std::to_chars(digits + 1, digits + sizeof digits, sum).ptr;
-  char* from = digits + 1;
-  if (end - from < static_cast<std::ptrdiff_t>(kTotalLength)) *--from = ' ';
-  std::memcpy(out, from, static_cast<std::size_t>(end - from));
+  char digits[5];
+  char* from = digits + sizeof digits;
+  std::int64_t rest = sum < 0 ? -sum : sum;
+  do {
+    *--from = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (sum < 0) *--from = '-';
+  if (digits + sizeof digits - from < static_cast<std::ptrdiff_t>(kTotalLength)) *--from = ' ';
+  std::memcpy(out, from, static_cast<std::size_t>(digits + sizeof digits - from));
 }
 
 std::int64_t WholeNumberAt(const char* text, std::size_t length) {
   return WholeNumberOf(std::string_view(text, length));
 }
 
+// Reads up to `size` bytes at `at`; fewer only at the end of the file.
+bool ReadFull(int fd, std::int64_t at, char* into, std::size_t size, std::size_t& got,
+              std::error_code& error) {
+  got = 0;
+  while (got < size) {
+    const ssize_t n =
+        ::pread(fd, into + got, size - got, static_cast<off_t>(at) + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = LastSystemError();
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
-// ---- KeyChains
+// ---- KeyIndex
 
-void ConfigFile::KeyChains::Reset(std::size_t records) {
+void ConfigFile::KeyIndex::Resize(std::int64_t records) {
+  keys_.resize(static_cast<std::size_t>(records) + 1, 0);
+  next_.resize(static_cast<std::size_t>(records) + 1, 0);
+}
+
+void ConfigFile::KeyIndex::Build(std::int64_t first) {
+  const auto from = static_cast<std::size_t>(first);
+  std::size_t used = 0;
+  for (std::size_t r = from; r < keys_.size(); ++r) used += InUse(keys_[r]);
   std::size_t capacity = 16;
-  while (capacity < 2 * records) capacity *= 2;
-  table_.assign(capacity, Chain{kNoKey});
-  used_ = 0;
-  next_.assign(records + 1, 0);
-}
-
-const ConfigFile::KeyChains::Chain* ConfigFile::KeyChains::Find(Key key) const {
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-    if (table_[i].key == key) return &table_[i];
-    if (table_[i].key == kNoKey) return nullptr;
+  while (capacity < 2 * used) capacity *= 2;
+  heads_.assign(capacity, 0);
+  chains_ = 0;
+  // Downwards, each record in front of its chain, so that every chain runs upwards.
+  for (std::size_t r = keys_.size(); r-- > from;) {
+    if (!InUse(keys_[r])) continue;
+    RecordNumber& head = heads_[Place(keys_[r])];
+    chains_ += head == 0;
+    next_[r] = head;
+    head = static_cast<RecordNumber>(r);
   }
 }
 
-ConfigFile::KeyChains::Chain& ConfigFile::KeyChains::Add(Key key) {
-  if (Chain* chain = Find(key)) return *chain;
-  if (2 * (used_ + 1) > table_.size()) {
-    std::vector<Chain> previous(2 * table_.size(), Chain{kNoKey});
-    previous.swap(table_);
-    used_ = 0;
-    for (const Chain& chain : previous) {
-      if (chain.key != kNoKey) Add(chain.key) = chain;
-    }
-  }
-  const std::size_t mask = table_.size() - 1;
+std::size_t ConfigFile::KeyIndex::Place(Key key) const {
+  const std::size_t mask = heads_.size() - 1;
   std::size_t i = Home(key);
-  while (table_[i].key != kNoKey) i = (i + 1) & mask;
-  ++used_;
-  table_[i] = Chain{key};
-  return table_[i];
+  while (heads_[i] != 0 && keys_[heads_[i]] != key) i = (i + 1) & mask;
+  return i;
 }
 
-std::int64_t ConfigFile::KeyChains::First(Key key) const {
-  const Chain* chain = Find(key);
-  return chain == nullptr ? 0 : chain->head;
+std::int64_t ConfigFile::KeyIndex::First(Key key) const {
+  return heads_[Place(key)];
 }
 
-void ConfigFile::KeyChains::Insert(Key key, std::int64_t r) {
-  Chain& chain = Add(key);
-  if (chain.head == 0) {
-    chain.head = r;
-  } else {
-    Next(chain.tail) = r;
+std::int64_t ConfigFile::KeyIndex::Scan(Key key, std::int64_t first) const {
+  for (auto r = static_cast<std::size_t>(first); r < keys_.size(); ++r) {
+    if (keys_[r] == key) return static_cast<std::int64_t>(r);
   }
-  chain.tail = r;
-  Next(r) = 0;
+  return 0;
 }
 
-void ConfigFile::KeyChains::Remove(Key key, std::int64_t r) {
-  Chain* chain = Find(key);
-  if (chain == nullptr || chain->head == 0) return;
-  if (chain->head == r) {
-    chain->head = Next(r);
-    if (chain->tail == r) chain->tail = 0;
+void ConfigFile::KeyIndex::Change(std::int64_t r, Key key) {
+  Key& now = keys_[static_cast<std::size_t>(r)];
+  if (now == key) return;
+  if (InUse(now)) Remove(r);
+  now = key;
+  if (InUse(key)) Insert(r);
+}
+
+void ConfigFile::KeyIndex::Insert(std::int64_t r) {
+  if (2 * (chains_ + 1) > heads_.size()) Rehash(2 * heads_.size());
+  const auto record = static_cast<RecordNumber>(r);
+  RecordNumber& head = heads_[Place(key(r))];
+  if (head == 0 || record < head) {
+    chains_ += head == 0;
+    Next(r) = head;
+    head = record;
+    return;
+  }
+  RecordNumber at = head;
+  while (Next(at) != 0 && Next(at) < record) at = Next(at);
+  Next(r) = Next(at);
+  Next(at) = record;
+}
+
+void ConfigFile::KeyIndex::Remove(std::int64_t r) {
+  const std::size_t place = Place(key(r));
+  RecordNumber& head = heads_[place];
+  if (head == 0) return;
+  if (head == r) {
+    head = Next(r);
+    if (head == 0) Erase(place);
     return;
   }
   // Further back in the chain only when several records carry the key.
-  for (std::int64_t at = chain->head; Next(at) != 0; at = Next(at)) {
+  for (RecordNumber at = head; Next(at) != 0; at = Next(at)) {
     if (Next(at) == r) {
       Next(at) = Next(r);
-      if (chain->tail == r) chain->tail = at;
       return;
     }
   }
 }
 
+// Empties a place of the table and moves later chains of the same run of places back into it
+// where their home allows, so that every chain stays reachable from its home.
+void ConfigFile::KeyIndex::Erase(std::size_t place) {
+  const std::size_t mask = heads_.size() - 1;
+  std::size_t hole = place;
+  for (std::size_t i = (hole + 1) & mask; heads_[i] != 0; i = (i + 1) & mask) {
+    const std::size_t home = Home(keys_[heads_[i]]);
+    const bool stays = hole <= i ? hole < home && home <= i : hole < home || home <= i;
+    if (!stays) {
+      heads_[hole] = heads_[i];
+      hole = i;
+    }
+  }
+  heads_[hole] = 0;
+  --chains_;
+}
+
+void ConfigFile::KeyIndex::Rehash(std::size_t capacity) {
+  std::vector<RecordNumber> previous(capacity, 0);
+  previous.swap(heads_);
+  for (const RecordNumber head : previous) {
+    if (head != 0) heads_[Place(keys_[head])] = head;
+  }
+}
+
+// ---- HeldRecords
+
+char* ConfigFile::HeldRecords::Add(std::int64_t r) {
+  const auto at = static_cast<std::size_t>(r);
+  if (at >= slotOf_.size()) slotOf_.resize(at + 1, 0);
+  if (bytes_.capacity() == 0) bytes_.reserve(capacity_ * kLength);
+  records_.push_back(static_cast<RecordNumber>(r));
+  isChanged_.push_back(false);
+  slotOf_[at] = static_cast<RecordNumber>(records_.size());
+  if (inOrder_ + 1 == records_.size() && at == records_.size()) ++inOrder_;
+  bytes_.resize(records_.size() * kLength);
+  return Bytes(records_.size() - 1);
+}
+
+void ConfigFile::HeldRecords::MarkChanged(std::int64_t r) {
+  const RecordNumber at = slotOf_[static_cast<std::size_t>(r)];
+  if (at == 0 || isChanged_[at - 1]) return;
+  isChanged_[at - 1] = true;
+  ++changed_;
+}
+
+std::vector<std::pair<std::int64_t, const char*>> ConfigFile::HeldRecords::Changed() const {
+  std::vector<std::pair<std::int64_t, const char*>> changed;
+  changed.reserve(changed_);
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (isChanged_[i]) changed.emplace_back(records_[i], bytes_.data() + i * kLength);
+  }
+  std::sort(changed.begin(), changed.end());
+  return changed;
+}
+
+void ConfigFile::HeldRecords::Clear() {
+  for (const RecordNumber r : records_) slotOf_[r] = 0;
+  records_.clear();
+  isChanged_.clear();
+  changed_ = 0;
+  inOrder_ = 0;
+  bytes_.clear();
+}
+
 // ---- ConfigFile
 
-ConfigFile::ConfigFile(FileSlots& files, std::chrono::milliseconds lockWait)
-    : files_(files), lockWait_(lockWait) {}
+ConfigFile::ConfigFile(FileSlots& files, std::chrono::milliseconds lockWait,
+                       std::size_t recordsHeld)
+    : files_(files), lockWait_(lockWait), held_(std::max<std::size_t>(recordsHeld, 2)) {}
 
 ConfigFile::Key ConfigFile::KeyOf(const char* columns) {
-  Key key = 0;
-  for (std::size_t i = 0; i < kKeyLength; ++i) {
-    key = key << 8 | static_cast<unsigned char>(columns[i]);
+  // The seven bytes in reading order, the first one highest.
+  std::uint64_t bytes = 0;
+  std::memcpy(&bytes, columns, kKeyLength);
+  if constexpr (std::endian::native == std::endian::little) {
+    return __builtin_bswap64(bytes) >> 8;
+  } else {
+    return bytes >> 8;
   }
-  return key;
 }
 
 bool ConfigFile::Open(std::string_view name) {
@@ -156,34 +279,63 @@ bool ConfigFile::Open(std::string_view name) {
 }
 
 bool ConfigFile::Load() {
-  length_ = 0;
-  image_.clear();
-  const int slot = files_.firstFreeSlot();
-  if (slot == 0) {
-    Fail(std::make_error_code(std::errc::too_many_files_open));
-    return false;
-  }
-  existed_ = files_.openRecordFile(slot, name_, kRecordLength, RecordAccess::kRead);
+  length_ = oldLength_ = 0;
+  lastRead_.fill(0);
+  std::error_code why;
+  old_ = OpenPath(files_.resolve(name_), O_RDONLY, Usable::kRegularFiles, false, why);
+  existed_ = static_cast<bool>(old_);
   if (!existed_) {
-    if (files_.lastError() == std::errc::no_such_file_or_directory) return true;
-    Fail(files_.lastError());
+    index_.Resize(Last());
+    if (why == std::errc::no_such_file_or_directory) return true;
+    Fail(why);
     return false;
   }
-  length_ = files_.length(slot);
-  image_.assign(static_cast<std::size_t>(Last() * kLength), 0);
-  // Whole runs of records at a time; past the end of the file the image keeps zero bytes.
-  std::string_view records;
-  for (std::int64_t r = 1; (r - 1) * kLength < length_ && files_.readRecords(slot, r, records);) {
-    const auto at = static_cast<std::size_t>((r - 1) * kLength);
-    const auto held = static_cast<std::size_t>(std::min<std::int64_t>(
-        static_cast<std::int64_t>(records.size()), length_ - (r - 1) * kLength));
-    std::memcpy(image_.data() + at, records.data(), held);
-    r += static_cast<std::int64_t>(records.size()) / kLength;
+  struct stat st {};
+  if (::fstat(old_.get(), &st) != 0) {
+    Fail(LastSystemError());
+    return false;
   }
-  const std::error_code changed = files_.recordFileChanged(slot);
-  files_.close(slot);
-  if (changed) Fail(changed);
-  return !changed;
+  length_ = oldLength_ = st.st_size;
+  if (Last() > kMostRecords) {
+    Fail(std::make_error_code(std::errc::file_too_large));
+    return false;
+  }
+  index_.Resize(Last());
+  // Runs of whole records at a time; each record's key is kept, and the bytes of an incomplete
+  // last record, which a new record starts as. A file of fewer records than a run may hold (with
+  // room for the blank records a short file is given) is held whole as it is read, so that no
+  // record is read again.
+  const bool holdAll = static_cast<std::size_t>(Last() + kFirstPlanetRecord) <= held_.capacity();
+  std::vector<char> block(kLoadBlock / kLength * kLength);
+  for (std::int64_t at = 0; at < oldLength_;) {
+    const auto want = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), oldLength_ - at));
+    std::size_t got = 0;
+    if (!ReadFull(old_.get(), at, block.data(), want, got, why)) {
+      Fail(why);
+      return false;
+    }
+    if (got < want) break;  // cut short: told below
+    std::int64_t r = at / kLength + 1;
+    for (std::size_t i = 0; i < got; i += kLength, ++r) {
+      const char* record = block.data() + i;
+      if (got - i < kLength) {
+        std::memcpy(lastRead_.data(), record, got - i);
+        record = lastRead_.data();
+      }
+      if (r >= kFirstPlanetRecord) index_.SetKey(r, KeyOf(record));
+      if (holdAll) {
+        char* held = held_.Add(r);
+        std::memcpy(held, record, kLength);  // an incomplete record with its zero bytes
+      }
+    }
+    at += static_cast<std::int64_t>(got);
+  }
+  if (::fstat(old_.get(), &st) != 0 || st.st_size != oldLength_) {
+    Fail(FileRefusal::kChangedWhileRead);
+    return false;
+  }
+  return true;
 }
 
 void ConfigFile::Prepare() {
@@ -192,37 +344,37 @@ void ConfigFile::Prepare() {
   const std::int64_t first = length_ == 0 ? 1 : kFirstPlanetRecord;
   const std::int64_t last = length_ == 0 ? 2 : kFirstPlanetRecord;
   length_ = last * kLength;
-  image_.resize(static_cast<std::size_t>(Last() * kLength), 0);
-  for (std::int64_t r = first; r <= last; ++r) std::memset(Record(r), ' ', kLength);
+  lastRead_.fill(0);
+  index_.Resize(Last());
+  char blank[kLength];
+  std::memset(blank, ' ', kLength);
+  for (std::int64_t r = first; r <= last; ++r) {
+    char* held = held_.Find(r);
+    std::memcpy(held != nullptr ? held : held_.Add(r), blank, kLength);
+    held_.MarkChanged(r);
+    index_.SetKey(r, KeyOf(blank));
+  }
   changed_ = true;
 }
 
 void ConfigFile::BuildIndex() {
-  chains_.Reset(static_cast<std::size_t>(Last()));
+  index_.Build(kFirstPlanetRecord);
   free_.clear();
   for (std::int64_t r = kFirstPlanetRecord; r <= Last(); ++r) {
-    if (Record(r)[0] == '(') {
-      chains_.Insert(KeyOf(Record(r)), r);
-    } else {
-      free_.push_back(r);  // ascending, so already a min-heap
-    }
+    if (!InUse(index_.key(r))) free_.push_back(static_cast<RecordNumber>(r));  // ascending: a heap
   }
 }
 
-std::int64_t ConfigFile::FindKey(const char* key) {
+std::int64_t ConfigFile::FindKey(Key key) {
   // Records in use begin with "(", as every LocationKey does; a key that does not (a damaged
-  // LocationLine) can only match free records, which the index does not hold: they are searched.
-  if (key[0] == '(') return chains_.First(KeyOf(key));
-  for (std::int64_t r = kFirstPlanetRecord; r <= Last(); ++r) {
-    if (std::memcmp(Record(r), key, kKeyLength) == 0) return r;
-  }
-  return 0;
+  // LocationLine) can only match free records, which have no chains: their keys are searched.
+  return InUse(key) ? index_.First(key) : index_.Scan(key, kFirstPlanetRecord);
 }
 
 std::int64_t ConfigFile::FirstFree() {
   while (!free_.empty()) {
     const std::int64_t r = free_.front();
-    if (Record(r)[0] != '(') return r;
+    if (!InUse(index_.key(r))) return r;
     std::pop_heap(free_.begin(), free_.end(), std::greater<>());
     free_.pop_back();
   }
@@ -230,8 +382,34 @@ std::int64_t ConfigFile::FirstFree() {
 }
 
 void ConfigFile::PushFree(std::int64_t r) {
-  free_.push_back(r);
+  free_.push_back(static_cast<RecordNumber>(r));
   std::push_heap(free_.begin(), free_.end(), std::greater<>());
+}
+
+char* ConfigFile::Current(std::int64_t r) {
+  if (char* record = held_.Find(r)) return record;
+  char* record = Hold(r);
+  if (record == nullptr) return nullptr;
+  // From the new file once it is made; it then holds every record that is not held.
+  const std::int64_t at = (r - 1) * kLength;
+  std::size_t got = 0;
+  std::error_code why;
+  const bool read = slot_ != 0 ? files_.readAt(slot_, at, record, kLength, got)
+                               : !existed_ || ReadFull(old_.get(), at, record, kLength, got, why);
+  if (!read) {
+    Fail(slot_ != 0 ? files_.lastError() : why);
+    return nullptr;
+  }
+  std::memset(record + got, 0, kLength - got);  // past the end: zero bytes
+  return record;
+}
+
+char* ConfigFile::Hold(std::int64_t r) {
+  if (held_.full()) {
+    if (!WriteChanged()) return nullptr;
+    held_.Clear();
+  }
+  return held_.Add(r);
 }
 
 void ConfigFile::SavePermanentItem(const ConfigPlanet& planet, int field, std::string_view text,
@@ -241,74 +419,110 @@ void ConfigFile::SavePermanentItem(const ConfigPlanet& planet, int field, std::s
     return;
   }
   char key[kKeyLength];
-  PutPadded(key, planet.locationKey, kKeyLength);
-  char buffer[kLength];
-  std::int64_t r = FindKey(key);
-  if (r != 0) {
-    std::memcpy(buffer, Record(r), kLength);
-  } else {
-    // A new record starts as what the search read last (zero bytes past the end of a file of
-    // whole records) with the key in front; it goes to the lowest free record, or, when none is
-    // free, to that last record itself.
-    std::memcpy(buffer, Record(Last()), kLength);
-    std::memcpy(buffer, key, kKeyLength);
-    r = FirstFree();
-    if (r == 0) r = Last();
+  PutPadded<kKeyLength>(key, planet.locationKey);
+  const Key packed = KeyOf(key);
+  if (planetRecord_ == 0 || packed != planetKey_) {
+    StorePlanet();
+    if (error_) return;
+    std::int64_t r = FindKey(packed);
+    if (r != 0) {
+      const char* record = Current(r);
+      if (record == nullptr) return;
+      std::memcpy(planet_.data(), record, kLength);
+    } else {
+      // A new record starts as what the search read last (zero bytes past the end of a file of
+      // whole records) with the key in front; it goes to the lowest free record, or, when none
+      // is free, to that last record itself.
+      planet_ = lastRead_;
+      std::memcpy(planet_.data(), key, kKeyLength);
+      r = FirstFree();
+      if (r == 0) r = Last();
+    }
+    planetRecord_ = r;
+    planetKey_ = packed;
   }
+  char* const buffer = planet_.data();
   if (firstOfPlanet) std::memset(buffer + kItemsFrom, ' ', kItemsLength);
   char* item = buffer + kKeyLength * static_cast<std::size_t>(field);
-  PutPadded(item, text, kKeyLength);
+  PutPadded<kKeyLength>(item, text);
   if (field != kStartingCreditsField) {
     PutTotal(buffer + kTotalAt, WholeNumberAt(buffer + kTotalAt, kTotalLength) +
                                     WholeNumberAt(item, 2) * WholeNumberAt(item + 2, 4));
   }
-  PutPadded(buffer + kFigureAt, planet.planetFigure, 3);
-  Store(r, buffer);
+  PutPadded<kFigureLength>(buffer + kFigureAt, planet.planetFigure);
+}
+
+void ConfigFile::StorePlanet() {
+  if (planetRecord_ == 0) return;
+  Store(std::exchange(planetRecord_, 0), planet_.data());
+}
+
+void ConfigFile::Prefetch(std::string_view locationKey, int step) const {
+  if (!open_ || locationKey.size() < kKeyLength) return;
+  const Key key = KeyOf(locationKey.data());
+  if (!InUse(key)) return;
+  if (step == 0) {
+    index_.PrefetchPlace(key);
+    return;
+  }
+  // The record at the key's home place is the planet's nearly always.
+  const std::int64_t r = index_.Probably(key);
+  if (r == 0) return;
+  index_.PrefetchKey(r);
+  if (const char* record = held_.InOrder(r)) {
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + kLength - 1);
+  } else {
+    held_.PrefetchPlace(r);
+  }
 }
 
 void ConfigFile::ReleasePlanetRecord(std::string_view locationKey,
                                      std::string_view thirdLineFigure) {
   // Only a figure of 0 frees the record, so no other needs the record looked for.
-  if (!isOpen() || error_ || NumberOf(thirdLineFigure) != 0) return;
+  if (!isOpen() || error_ || !FieldNumberIsZero(thirdLineFigure)) return;
+  StorePlanet();
+  if (error_) return;
   char key[kKeyLength];
-  PutPadded(key, locationKey, kKeyLength);
-  const std::int64_t r = FindKey(key);
+  PutPadded<kKeyLength>(key, locationKey);
+  const std::int64_t r = FindKey(KeyOf(key));
   if (r == 0) return;
+  const char* record = Current(r);
+  if (record == nullptr) return;
   char buffer[kLength];
-  std::memcpy(buffer, Record(r), kLength);
+  std::memcpy(buffer, record, kLength);
   std::memset(buffer, ' ', kReleasedLength);
   Store(r, buffer);
 }
 
 void ConfigFile::Store(std::int64_t r, const char* bytes) {
-  char* record = Record(r);
   const bool extends = r == Last();  // writing it makes the file whole records up to r
-  if (!extends && std::memcmp(record, bytes, kLength) == 0) return;
-  const Key oldKey = KeyOf(record);
-  const bool wasUsed = record[0] == '(';
+  char* record = held_.Find(r);
+  // A record that is not held is one taken anew, whose bytes differ from the new ones: it is
+  // free, and no free record carries the new key.
+  if (record != nullptr && !extends && std::memcmp(record, bytes, kLength) == 0) return;
+  if (extends && r >= kMostRecords) {
+    Fail(std::make_error_code(std::errc::file_too_large));
+    return;
+  }
+  if (record == nullptr && (record = Hold(r)) == nullptr) return;
   std::memcpy(record, bytes, kLength);
+  held_.MarkChanged(r);
+  changed_ = true;
   if (extends) {
     length_ = r * kLength;
-    image_.resize(static_cast<std::size_t>(Last() * kLength), 0);
-    chains_.Grow(Last());
+    index_.Resize(Last());
+    lastRead_.fill(0);
     PushFree(Last());  // the next read past the end, zero bytes: free
-    record = Record(r);
   }
-  changed_ = true;
-  const Key newKey = KeyOf(record);
-  const bool isUsed = record[0] == '(';
-  if (newKey == oldKey) return;
-  if (wasUsed) chains_.Remove(oldKey, r);
-  if (isUsed) {
-    chains_.Insert(newKey, r);
-  } else if (wasUsed) {
-    PushFree(r);
-  }
+  const Key key = KeyOf(bytes);
+  const bool wasUsed = InUse(index_.key(r));
+  index_.Change(r, key);
+  if (wasUsed && !InUse(key)) PushFree(r);
 }
 
-bool ConfigFile::Complete() {
-  if (!isOpen() || error_) return false;
-  if (existed_ && !changed_) return true;  // the old file is the new one
+bool ConfigFile::MakeNewFile() {
+  if (slot_ != 0) return true;
   const int slot = files_.firstFreeSlot();
   if (slot == 0) {
     Fail(std::make_error_code(std::errc::too_many_files_open));
@@ -319,8 +533,56 @@ bool ConfigFile::Complete() {
     return false;
   }
   slot_ = slot;
-  if (!files_.write(slot, std::string_view(image_.data(), static_cast<std::size_t>(length_))) ||
-      !files_.flush(slot)) {
+  if (oldLength_ == 0) return true;
+  // The old file as it was read: its records are the new file's, save the ones written over.
+  struct stat st {};
+  if (::fstat(old_.get(), &st) != 0 || st.st_size != oldLength_) {
+    Fail(FileRefusal::kChangedWhileRead);
+    return false;
+  }
+  if (!files_.copyInto(slot_, old_.get(), oldLength_)) {
+    Fail(files_.lastError());
+    return false;
+  }
+  return true;
+}
+
+bool ConfigFile::WriteChanged() {
+  if (!held_.anyChanged()) return true;
+  if (!MakeNewFile()) return false;
+  // Records next to each other go out in one write.
+  std::string run;
+  std::int64_t runFrom = 0;
+  std::int64_t runEnd = 0;
+  const auto writeRun = [&] {
+    if (run.empty() || files_.writeAt(slot_, (runFrom - 1) * kLength, run)) return true;
+    Fail(files_.lastError());
+    return false;
+  };
+  for (const auto& [r, bytes] : held_.Changed()) {
+    if (r != runEnd || run.size() >= kWriteRun) {
+      if (!writeRun()) return false;
+      run.clear();
+      runFrom = r;
+    }
+    run.append(bytes, kLength);
+    runEnd = r + 1;
+  }
+  return writeRun();
+}
+
+bool ConfigFile::Complete() {
+  if (!isOpen()) return false;
+  StorePlanet();
+  if (error_) return false;
+  if (existed_ && !changed_) {  // the old file is the new one
+    old_ = Descriptor();
+    return true;
+  }
+  if (!MakeNewFile() || !WriteChanged()) return false;
+  held_.Clear();
+  old_ = Descriptor();
+  if (!files_.flush(slot_)) {
     Fail(files_.lastError());
     return false;
   }

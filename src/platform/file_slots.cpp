@@ -208,6 +208,28 @@ bool FileSlots::write(int slot, std::string_view bytes) {
   return false;
 }
 
+bool FileSlots::writeAt(int slot, std::int64_t offset, std::string_view bytes) {
+  OutputFile* f = fileOf<OutputFile>(slot);
+  if (!f) return false;
+  if (f->WriteAt(offset, bytes)) return true;
+  lastError_ = f->failure();
+  return false;
+}
+
+bool FileSlots::readAt(int slot, std::int64_t offset, char* into, std::size_t size,
+                       std::size_t& got) {
+  OutputFile* f = fileOf<OutputFile>(slot);
+  return f && f->ReadAt(offset, into, size, got, lastError_);
+}
+
+bool FileSlots::copyInto(int slot, int from, std::int64_t length) {
+  OutputFile* f = fileOf<OutputFile>(slot);
+  if (!f) return false;
+  if (f->CopyFrom(from, length)) return true;
+  lastError_ = f->failure();
+  return false;
+}
+
 bool FileSlots::seek(int slot, std::int64_t offset) {
   OutputFile* f = fileOf<OutputFile>(slot);
   return f && f->Seek(offset, lastError_);

@@ -111,6 +111,16 @@ class FileSlots {
   bool write(int slot, std::string_view bytes);
   bool seek(int slot, std::int64_t offset);  // next write goes to this byte offset
   bool flush(int slot);
+  // Writes `bytes` at byte `offset` of the output in the slot, after what is held back; for a
+  // new file written here and there. Counted and failing as write does.
+  bool writeAt(int slot, std::int64_t offset, std::string_view bytes);
+  // Reads up to `size` bytes at byte `offset` of what the output in the slot holds so far (a new
+  // file reads back what was written to it); `got` is fewer only at its end.
+  bool readAt(int slot, std::int64_t offset, char* into, std::size_t size, std::size_t& got);
+  // Copies the first `length` bytes of the file open as descriptor `from` to the start of the
+  // output in the slot, inside the file system where it can; counted as one write. Fails with
+  // FileRefusal::kChangedWhileRead when `from` holds fewer bytes.
+  bool copyInto(int slot, int from, std::int64_t length);
   // Empties the output in the slot, to be written again from its start. Only a new file that is
   // to replace a regular file can be emptied.
   bool rewind(int slot);

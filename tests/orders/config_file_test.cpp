@@ -54,13 +54,15 @@ void Apply(PermanentItems& items, const std::vector<Item>& calls) {
   }
 }
 
-// The file after opening it with ConfigFile, the calls, and the new file committed, in `dir`.
+// The file after opening it with ConfigFile, the calls, and the new file committed, in `dir`;
+// the run holds at most `held` records at a time.
 std::string Indexed(const std::string& before, const std::vector<Item>& calls,
-                    const test::TempDir& dir = test::TempDir()) {
+                    const test::TempDir& dir = test::TempDir(),
+                    std::size_t held = ConfigFile::kRecordsHeld) {
   std::filesystem::remove(dir / "taldrex.cfg");
   if (!before.empty()) test::WriteFileBytes(dir / "taldrex.cfg", before);
   FileSlots files(dir.path());
-  ConfigFile config(files);
+  ConfigFile config(files, ConfigFile::kLockWait, held);
   EXPECT_TRUE(config.Open());
   Apply(config, calls);
   EXPECT_TRUE(config.Complete());
@@ -167,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigFileCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Random files of used, freed, zero and damaged records (sometimes cut short), and random runs of
-// saves and releases over a few keys, some of them in several records at once.
+// saves and releases over a few keys, some of them in several records at once; each run also
+// holding so few records that it writes the changed ones out and reads them back on the way.
 TEST(ConfigFile, RandomFilesAndItemsLeaveTheBytesOfTheRecordByRecordSearch) {
   std::mt19937 random(2024);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -204,8 +207,10 @@ TEST(ConfigFile, RandomFilesAndItemsLeaveTheBytesOfTheRecordByRecordSearch) {
         calls.back().figure = std::to_string(100 + pick(900));
       }
     }
-    ASSERT_TRUE(test::BytesMatch(Indexed(before, calls, dir), Model(before, calls)))
-        << "round " << round;
+    const std::string model = Model(before, calls);
+    ASSERT_TRUE(test::BytesMatch(Indexed(before, calls, dir), model)) << "round " << round;
+    ASSERT_TRUE(test::BytesMatch(Indexed(before, calls, dir, 2), model))
+        << "round " << round << ", 2 records held";
   }
 }
 
@@ -226,6 +231,45 @@ TEST(ConfigFile, AnUnchangedFileIsNotWritten) {
   EXPECT_EQ(config.slot(), 0);
   files.closeAll();
   test::ExpectFileBytes(dir / "taldrex.cfg", before + "marker");
+}
+
+// A planet's items go into its record one after the other; when they come back as they were, the
+// record has not changed and neither has the file.
+TEST(ConfigFile, ARecordWhoseItemsComeBackAsTheyWereIsNotWritten) {
+  test::TempDir dir;
+  const std::string before =
+      kTaldrex + kTaldrex +
+      Record({{1, "(3,3)  "}, {8, " 5   1P"}, {15, "15   2P"}, {57, " 35"}, {85, "120"}},
+             std::string(32, 'u'));
+  test::WriteFileBytes(dir / "taldrex.cfg", before);
+  FileSlots files(dir.path());
+  ConfigFile config(files);
+  ASSERT_TRUE(config.Open());
+  config.SavePermanentItem({"(3,3)  ", "120"}, 1, " 5   1P", true);
+  config.SavePermanentItem({"(3,3)  ", "120"}, 2, "15   2P", false);
+  ASSERT_TRUE(config.Complete());
+  EXPECT_EQ(config.slot(), 0);
+  files.closeAll();
+  test::ExpectFileBytes(dir / "taldrex.cfg", before);
+}
+
+// The new file is the old one as it was read, with the run's records written over it: an old file
+// that another program changed meanwhile fails the run and stays as it now is.
+TEST(ConfigFile, AFileChangedAfterItWasReadIsNotReplaced) {
+  test::TempDir dir;
+  const std::string before = kTaldrex + kTaldrex + kUsed;
+  test::WriteFileBytes(dir / "taldrex.cfg", before);
+  FileSlots files(dir.path());
+  ConfigFile config(files);
+  ASSERT_TRUE(config.Open());
+  config.SavePermanentItem({"(2,2)  ", "   "}, 1, " 5   1P", true);
+  test::WriteFileBytes(dir / "taldrex.cfg", before + kFreed);
+  EXPECT_FALSE(config.Complete());
+  EXPECT_EQ(config.error().file, "taldrex.cfg");
+  EXPECT_EQ(config.error().code, FileRefusal::kChangedWhileRead);
+  files.closeAll();
+  test::ExpectFileBytes(dir / "taldrex.cfg", before + kFreed);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(ConfigFile, TheCostTotalOfFourDigitsTakesTheFourColumnsAndNeverMore) {
@@ -260,6 +304,20 @@ TEST(ConfigFile, AFileThatCannotBeOpenedIsReportedByName) {
   config.SavePermanentItem({"(1,1)  ", "   "}, 1, " 5   1P", true);  // does nothing
   EXPECT_FALSE(config.Complete());
   EXPECT_EQ(files.firstFreeSlot(), 1);
+}
+
+// Past the record numbers the index keeps (a file of some 515 GB) the file is refused before it
+// is read; a sparse file stands in for it.
+TEST(ConfigFile, AFileOfMoreRecordsThanTheIndexTakesIsRefused) {
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "taldrex.cfg", "");
+  std::filesystem::resize_file(dir / "taldrex.cfg",
+                               static_cast<std::uintmax_t>(ConfigFile::kMostRecords) * 120);
+  FileSlots files(dir.path());
+  ConfigFile config(files);
+  EXPECT_FALSE(config.Open());
+  EXPECT_EQ(config.error().file, "taldrex.cfg");
+  EXPECT_EQ(config.error().code, std::errc::file_too_large);
 }
 
 // A file the player may not write is read, but never replaced.

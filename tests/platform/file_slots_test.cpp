@@ -132,6 +132,33 @@ TEST_F(FileSlotsTest, WriteChangesOnlyItsBytesAndLaterReadsSeeIt) {
   EXPECT_EQ(rec, "BxyB\n");
 }
 
+// While a walk forward reads one block, the next is read ahead; writes to records ahead of the
+// walk, into the block being read ahead or already read ahead, show when the walk gets there.
+TEST_F(FileSlotsTest, WritesAheadOfAWalkShowWhenItGetsThere) {
+  constexpr int kLength = 89;
+  constexpr int kRecords = 24000;  // eight blocks and more
+  constexpr int kAhead = 1500;
+  std::string all;
+  for (int n = 1; n <= kRecords; ++n) {
+    std::string line = "record " + std::to_string(n);
+    line.resize(kLength - 2, '.');
+    all += line + "\r\n";
+  }
+  WriteFileBytes(dir / "big", all);
+  ASSERT_TRUE(slots.openRecordFile(1, "big", kLength, RecordAccess::kReadWrite));
+  std::string record;
+  for (int n = 1; n <= kRecords; ++n) {
+    ASSERT_TRUE(slots.readRecord(1, n, record)) << n;
+    const bool written = n > kAhead && n % kAhead == 0;
+    ASSERT_TRUE(record.starts_with(written ? "written" : "record ")) << n << ": " << record;
+    if (n % kAhead == 0 && n + kAhead <= kRecords) {
+      ASSERT_TRUE(slots.writeRecord(1, n + kAhead, "written"));
+      all.replace(static_cast<std::size_t>(n + kAhead - 1) * kLength, 7, "written");
+    }
+  }
+  ExpectFileBytes(dir / "big", all);
+}
+
 TEST_F(FileSlotsTest, WritesNeverExtendTheFile) {
   const std::string original = "AAAA\nBB";
   WriteFileBytes(dir / "r", original);
