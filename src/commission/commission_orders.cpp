@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "orders/run_outputs.h"
 #include "platform/block_writer.h"
+#include "report/number.h"
+#include "report/record_cursor.h"
 #include "report/report_line.h"
 
 namespace quorvane {
@@ -26,9 +26,11 @@ bool TakesSingleShipLines(UnitCode unit) {
 
 // An order line is its location ("c" and the coordinates, or "c" alone in the short form), then
 // the unit's tail, cut or filled with blanks to the line's length, then CR LF. Both parts are
-// kept filled with blanks to a fixed size, so that a line is put together with copies of fixed
-// size and no test of how long each part is.
-constexpr std::size_t kLocationRoom = 32;
+// kept in rooms of a fixed size, so that a line is put together with copies of fixed size and no
+// test of how long each part is: the location's room whole, then the tail's over what follows the
+// location's characters. The tail's room is filled with blanks and always reaches past the end of
+// the line, so what the location's room holds behind its characters never shows.
+constexpr std::size_t kLocationRoom = 48;
 constexpr std::size_t kTailRoom = 24;
 
 template <std::size_t Room>
@@ -92,16 +94,15 @@ class Location {
   }
 
  private:
+  // Writes the coordinate in place, from PutDecimal: the room holds the widest one behind the
+  // longest location kept.
   void Put(std::int64_t coordinate) {
-    char digits[24] = {' '};
-    char* first = coordinate >= 0 ? digits + 1 : digits;
-    const auto [last, error] = std::to_chars(first, std::end(digits), coordinate);
-    (void)error;
+    static_assert(kLongLineLength + 21 <= kLocationRoom);
+    char* out = text_.data() + size_;
+    if (coordinate >= 0) *out++ = ' ';
+    out = PutDecimal(out, coordinate);
     // What reaches past the long line's length is cut off with the rest of the line.
-    const auto take =
-        std::min<std::size_t>(static_cast<std::size_t>(last - digits), kLongLineLength - size_);
-    std::copy_n(digits, take, text_.begin() + static_cast<std::ptrdiff_t>(size_));
-    size_ += take;
+    size_ = std::min(static_cast<std::size_t>(out - text_.data()), kLongLineLength);
   }
 
   void Start() {
@@ -129,18 +130,10 @@ class CommissionWalk {
   CommissionResult Run() {
     report_.Rewind();
     ProgressTicker progress(progress_, report_.RecordCount());
-    for (record_ = 1; ok_;) {
-      // The next PlanetLine, looked for through the records the reader holds from here on.
-      const std::string_view held = report_.ReadRecords(record_);
-      if (report_.AtEnd()) break;
-      const std::size_t skipped =
-          RecordsBefore(held, [](ReportLine line) { return StartsPlanetName(line); });
-      record_ += static_cast<std::int64_t>(skipped);
-      if (skipped * kReportRecordLength < held.size()) {
-        ProcessPlanet();
-        ++record_;
-      }
-      progress.At(record_);
+    for (RecordCursor records(report_); ok_ && records.SkipTo(IsPlanetName);) {
+      ProcessPlanet(records);
+      records.Next();
+      progress.At(records.Number());
     }
     progress.Done();
     if (ok_) RewriteLastPlanet();
@@ -155,21 +148,23 @@ class CommissionWalk {
   }
 
  private:
-  // Entered with record_ at the PlanetLine; leaves record_ at the last record read. Every record
-  // is read once: the LocationLine is where the search for the BuLine starts, and the BuLine is
-  // the first of the ship lines.
-  void ProcessPlanet() {
-    ReportLine line = report_.ReadLine(++record_);
-    if (report_.AtEnd()) return;  // the report ends after the PlanetLine
-    location_.Set(ParseCoordinates(Coordinates(line, CoordinatesSpan::Commission)));
+  // The commissioning run knows a PlanetLine by "Planet Nam"; "Pl" first, as few lines begin so.
+  static bool IsPlanetName(ReportLine line) {
+    return IsKind(line, ReportLineKind::PlanetLine) && StartsPlanetName(line);
+  }
+
+  // Entered at the PlanetLine; leaves the cursor at the last record read, or at the end. Every
+  // record is read once: the LocationLine is where the search for the BuLine starts, and the BuLine
+  // is the first of the ship lines.
+  void ProcessPlanet(RecordCursor& records) {
+    records.Next();
+    if (records.AtEnd()) return;  // the report ends after the PlanetLine
+    location_.Set(ParseCoordinates(Coordinates(records.Line(), CoordinatesSpan::Commission)));
 
     // The BuLine, looked for from the LocationLine on, past the planet's block if need be.
-    while (KindOf(line) != ReportLineKind::BuLine) {
-      line = report_.ReadLine(++record_);
-      if (report_.AtEnd()) return;
-    }
-    if (ListsNoShips(line, columns_)) return;
-    std::optional<ShipEntry> entry = ShipEntryOf(line, columns_);
+    if (!records.SkipTo(ReportLineKind::BuLine)) return;
+    if (ListsNoShips(records.Line(), columns_)) return;
+    std::optional<ShipEntry> entry = ShipEntryOf(records.Line(), columns_);
     if (!entry) return;
 
     planetUnits_.clear();
@@ -180,9 +175,9 @@ class CommissionWalk {
         Write(entry->unit, false);
       }
       if (!ok_) return;
-      line = report_.ReadLine(++record_);
-      if (report_.AtEnd() || KindOf(line) == ReportLineKind::ExLine) return;
-      entry = ShipEntryOf(line, columns_);
+      records.Next();
+      if (records.AtEnd() || IsKind(records.Line(), ReportLineKind::ExLine)) return;
+      entry = ShipEntryOf(records.Line(), columns_);
       if (!entry) return;  // a blank entry ends the planet, whatever follows
     }
   }
@@ -232,7 +227,6 @@ class CommissionWalk {
   const std::string& outName_;
   ShipColumns columns_;
   const WalkProgress& progress_;
-  std::int64_t record_ = 1;
   // The order lines, collected and written in large blocks.
   BlockWriter orders_;
   // "c" and the coordinates of the planet being processed, as they begin each of its lines.

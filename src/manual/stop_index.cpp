@@ -1,9 +1,11 @@
 #include "manual/stop_index.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "platform/cp437.h"
+#include "report/record_cursor.h"
 #include "report/report_line.h"
 
 namespace quorvane {
@@ -13,8 +15,14 @@ constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
 // The walk looks for a planet's "Ex" line from this many records after its PlanetLine on.
 constexpr std::int64_t kExSearchFrom = 6;
 
-// One round of the walk from record 1, record by record through the runs the reader holds. It
-// keeps what the walk keeps between records: the last PlanetLine read, and where that planet's
+// The kinds of line the walk's stops depend on.
+bool IsPlanetExOrBuLine(ReportLine line) {
+  return IsKind(line, ReportLineKind::PlanetLine) || IsKind(line, ReportLineKind::ExLine) ||
+         IsKind(line, ReportLineKind::BuLine);
+}
+
+// One round of the walk from record 1, through the records of the kinds it depends on. It keeps
+// what the walk keeps between records: the last PlanetLine read, and where that planet's
 // PurchaseLine is, which the walk finds with a scan ahead as soon as it reads the PlanetLine and
 // this pass finds on the way or, when a BuLine comes first, with the same scan then.
 class StopFinder {
@@ -25,59 +33,51 @@ class StopFinder {
 
   void Run() {
     report_.Rewind();
-    for (std::int64_t n = 1;;) {
-      const std::string_view held = report_.ReadRecords(n);
-      if (report_.AtEnd()) break;
-      const std::size_t count = held.size() / kReportRecordLength;
-      std::size_t i = 0;
-      for (; i < count; ++i, ++n) {
-        const ReportLine line = RecordOf(held, i);
-        const ReportLineKind kind = KindOf(line);
-        if (kind == ReportLineKind::PlanetLine) {
-          TakePlanet(n, line);
-        } else if (kind == ReportLineKind::ExLine) {
-          if (planet_ != 0 && ex_ == 0 && n >= planet_ + kExSearchFrom) ex_ = n;
-        } else if (kind == ReportLineKind::BuLine) {
-          n = Stop(n) + 1;  // the walk goes on behind the stop, where the reader may hold nothing
-          break;
-        }
+    for (RecordCursor records(report_); records.SkipTo(IsPlanetExOrBuLine);) {
+      const ReportLine line = records.Line();
+      const std::int64_t n = records.Number();
+      if (IsKind(line, ReportLineKind::PlanetLine)) {
+        TakePlanet(n, line);
+        records.Next();
+      } else if (IsKind(line, ReportLineKind::ExLine)) {
+        if (planet_ != 0 && ex_ == 0 && n >= planet_ + kExSearchFrom) ex_ = n;
+        records.Next();
+      } else {
+        // The walk goes on behind the stop.
+        records.MoveTo(Stop(records) + 1);
       }
     }
     report_.Rewind();
   }
 
  private:
+  // The PlanetLine's name field is copied as it stands, a copy of known size; the stop takes the
+  // blanks around the name off.
   void TakePlanet(std::int64_t n, ReportLine line) {
     planet_ = n;
     ex_ = 0;
-    const std::string_view name = PlanetName(line);
-    planetName_.assign(name.begin(), name.end());
+    std::copy_n(line.begin() + (kPlanetNameColumn - 1), nameField_.size(), nameField_.begin());
   }
 
-  // The stop at the BuLine n; returns the record the stop ends with (its "Ex" line, or the BuLine
-  // when the planet has no PurchaseLine at or after it).
-  std::int64_t Stop(std::int64_t n) {
-    if (planet_ != 0 && ex_ == 0) ex_ = FindEx(std::max(n + 1, planet_ + kExSearchFrom));
+  // The stop at the BuLine in hand; returns the record the stop ends with (its "Ex" line, or the
+  // BuLine when the planet has no PurchaseLine at or after it). Moves the cursor.
+  std::int64_t Stop(RecordCursor& records) {
+    const std::int64_t n = records.Number();
+    if (planet_ != 0 && ex_ == 0) ex_ = FindEx(records, std::max(n + 1, planet_ + kExSearchFrom));
     // Only a PurchaseLine at or after the BuLine is its planet's: an "Ex" line after it.
     const std::int64_t end = planet_ != 0 && ex_ != kNone && ex_ > n ? ex_ : n;
     stops_.push_back({from_, n, planet_});
-    names_ += planet_ != 0 ? planetName_ : std::string_view{};
+    if (planet_ != 0) names_ += WithoutBlanksAround({nameField_.data(), nameField_.size()});
     nameEnds_.push_back(names_.size());
     from_ = end + 1;
     return end;
   }
 
   // The first "Ex" line at or after record `from`; kNone when the report ends first.
-  std::int64_t FindEx(std::int64_t from) {
+  std::int64_t FindEx(RecordCursor& records, std::int64_t from) {
     if (from >= noExFrom_) return kNone;
-    for (std::int64_t n = from;;) {
-      const std::string_view held = report_.ReadRecords(n);
-      if (report_.AtEnd()) break;
-      const std::size_t skipped = RecordsBefore(
-          held, [](ReportLine line) { return KindOf(line) == ReportLineKind::ExLine; });
-      n += static_cast<std::int64_t>(skipped);
-      if (skipped * kReportRecordLength < held.size()) return n;
-    }
+    records.MoveTo(from);
+    if (records.SkipTo(ReportLineKind::ExLine)) return records.Number();
     noExFrom_ = from;  // so that no later scan goes through the rest of the report again
     return kNone;
   }
@@ -87,8 +87,8 @@ class StopFinder {
   std::string& names_;
   std::vector<std::size_t>& nameEnds_;
   std::int64_t from_ = 1;
-  std::int64_t planet_ = 0;        // the last PlanetLine read; 0 before the first
-  std::string planetName_;         // its name
+  std::int64_t planet_ = 0;                          // the last PlanetLine read; 0 before the first
+  std::array<char, kPlanetNameLength> nameField_{};  // its name field
   std::int64_t ex_ = 0;            // its "Ex" line when known: kNone for none, 0 not yet known
   std::int64_t noExFrom_ = kNone;  // no "Ex" line at or after this record
 };

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "report/number.h"
+
 namespace quorvane {
 
 // The OrderLocation: x, a blank and y, each the last two characters of its decimal form
@@ -28,20 +30,35 @@ class OrderLocation {
 OrderLocation ConvertCoordinates(std::string_view coordinates);
 
 // One OrderEntry being put together, held in place: "B " location " I" item pairs [" 0"] CR "Q"
-// CR (the file adds CR LF after it). Putting an entry together allocates nothing and makes no
-// call into the string library, as the walks make one for nearly every planet. The entries the
-// build flows make are under 100 characters; what would reach past kCapacity is cut off.
+// CR (the file adds CR LF after it). The walks make one for nearly every planet, so putting an
+// entry together allocates nothing: the fixed pieces are copies of known size, put in place, and
+// the numbers come from PutDecimal. The entries the build flows make are under 100 characters;
+// what would reach past kCapacity is cut off.
 class OrderEntry {
  public:
   static constexpr std::size_t kCapacity = 256;
 
   // Starts afresh with "B " + location + " I".
-  void Begin(std::string_view location);
+  void Begin(std::string_view location) {
+    Clear();
+    Put("B ");
+    Put(location);
+    Put(" I");
+  }
   // Appends one item pair: a blank, the item number, a blank and the quantity text.
-  void AppendItemPair(int item, std::string_view quantity);
-  void AppendItemPair(int item, std::int64_t quantity);
+  void AppendItemPair(int item, std::string_view quantity) {
+    PutPiece<kItemRoom>([item](char* out) { return PutItem(out, item); });
+    Put(quantity);
+  }
+  void AppendItemPair(int item, std::int64_t quantity) {
+    PutPiece<kItemRoom + 20>(
+        [item, quantity](char* out) { return PutDecimal(PutItem(out, item), quantity); });
+  }
   // Ends the entry: the LeftoverMark " 0" when asked for, then CR "Q" CR.
-  void End(bool leftover);
+  void End(bool leftover) {
+    if (leftover) Put(" 0");
+    Put("\rQ\r");
+  }
   // No entry at all, as a planet without an order has.
   void Clear() { size_ = 0; }
 
@@ -49,10 +66,35 @@ class OrderEntry {
   bool empty() const { return size_ == 0; }
 
  private:
+  // A blank, the item number and a blank, as an item pair begins: at most kItemRoom characters.
+  static constexpr std::size_t kItemRoom = 13;
+  static char* PutItem(char* out, int item) {
+    *out++ = ' ';
+    out = PutDecimal(out, item);
+    *out++ = ' ';
+    return out;
+  }
+
+  // A piece of known size, as most are, is copied without a call once this is inlined.
   void Put(std::string_view piece) {
-    const std::size_t n = std::min(piece.size(), kCapacity - size_);
-    std::memcpy(text_.data() + size_, piece.data(), n);
-    size_ += n;
+    if (piece.size() <= kCapacity - size_) {
+      std::memcpy(text_.data() + size_, piece.data(), piece.size());
+      size_ += piece.size();
+    } else {
+      std::memcpy(text_.data() + size_, piece.data(), kCapacity - size_);
+      size_ = kCapacity;
+    }
+  }
+  // Puts a piece of at most Room characters, which `compose` writes at the place it is given and
+  // returns the end of: in place while there is room, otherwise through a copy cut off by Put.
+  template <std::size_t Room, typename Compose>
+  void PutPiece(Compose compose) {
+    if (Room <= kCapacity - size_) {
+      size_ = static_cast<std::size_t>(compose(text_.data() + size_) - text_.data());
+      return;
+    }
+    char piece[Room];
+    Put({piece, static_cast<std::size_t>(compose(piece) - piece)});
   }
 
   std::array<char, kCapacity> text_;

@@ -1,23 +1,28 @@
 #include "orders/orders_file.h"
 
+#include <cstring>
 #include <utility>
 
 namespace quorvane {
 
 OrdersFile::OrdersFile(FileSlots& files, int slot, std::string name)
-    : files_(files), slot_(slot), name_(std::move(name)) {
-  buffer_.reserve(kBlock + 256);
-}
+    : files_(files), slot_(slot), name_(std::move(name)), buffer_(kBlock + kLineRoom) {}
 
 bool OrdersFile::Append(std::string_view entry) {
   if (error_) return false;
   ++entries_;
-  const std::size_t start = buffer_.size();
-  buffer_.append(entry);
-  buffer_.append("\r\n");
+  const std::size_t size = entry.size() + kLineEnd.size();
+  if (size > buffer_.size() - used_) {
+    if (!WriteOut()) return false;
+    if (size > buffer_.size()) buffer_.resize(size);  // longer than any entry the flows make
+  }
+  char* line = buffer_.data() + used_;
+  std::memcpy(line, entry.data(), entry.size());
+  std::memcpy(line + entry.size(), kLineEnd.data(), kLineEnd.size());
+  used_ += size;
   // Only a file with a single "B" line gets the short form: past the second, counting can stop.
-  if (bLines_ < 2) NoteBLines(std::string_view(buffer_).substr(start));
-  return buffer_.size() < kBlock || WriteOut();
+  if (bLines_ < 2) NoteBLines({line, size});
+  return used_ < kBlock || WriteOut();
 }
 
 // Lines as CompactSingleEntry reads the file back: a line ends at CR, and an LF right after it
@@ -33,14 +38,19 @@ void OrdersFile::NoteBLines(std::string_view written) {
 }
 
 bool OrdersFile::WriteOut() {
-  if (!error_ && !buffer_.empty()) {
-    if (files_.write(slot_, buffer_)) {
-      bytes_ += static_cast<std::int64_t>(buffer_.size());
+  const bool written = Write({buffer_.data(), used_});
+  used_ = 0;
+  return written;
+}
+
+bool OrdersFile::Write(std::string_view bytes) {
+  if (!error_ && !bytes.empty()) {
+    if (files_.write(slot_, bytes)) {
+      bytes_ += static_cast<std::int64_t>(bytes.size());
     } else {
       error_ = files_.lastError();
     }
   }
-  buffer_.clear();
   return !error_;
 }
 
@@ -55,10 +65,10 @@ OrdersFileResult OrdersFile::Complete() {
   // character on, which is where the location ends.
   const std::size_t i = bLine_.find('I', 5);
   if (!error_ && files_.isRegularFile(slot_) && bLines_ == 1 && i != std::string::npos) {
-    buffer_ = "B " + bLine_.substr(i) + "\rQ\r\r\n";
+    const std::string shortForm = "B " + bLine_.substr(i) + "\rQ\r\r\n";
     if (files_.rewind(slot_)) {
       bytes_ = 0;
-      result.compacted = WriteOut();
+      result.compacted = Write(shortForm);
     } else {
       error_ = files_.lastError();
     }

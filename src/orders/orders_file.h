@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_error.h"
 #include "platform/file_slots.h"
@@ -46,13 +47,21 @@ class OrdersFile {
   FileSlots& files() const { return files_; }
 
  private:
+  // Room in the buffer beyond kBlock, so that an entry the flows make always fits behind what it
+  // holds short of a block.
+  static constexpr std::size_t kLineRoom = 512;
+  static constexpr std::string_view kLineEnd = "\r\n";
+
+  // Writes what the buffer holds and empties it.
   bool WriteOut();
+  bool Write(std::string_view bytes);
   void NoteBLines(std::string_view written);
 
   FileSlots& files_;
   int slot_;
   std::string name_;
-  std::string buffer_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
   // Lines of the file that begin with "B", counted up to 2, and the first of them: the one the
   // short form is made of when it is the only one.
   std::int64_t bLines_ = 0;

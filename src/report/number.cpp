@@ -138,9 +138,11 @@ std::int64_t RoundHalfEven(double value) {
 
 std::string DecimalText(std::int64_t value) {
   char buffer[24];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  (void)error;
-  return std::string(buffer, end);
+  return std::string(buffer, PutDecimal(buffer, value));
+}
+
+char* number_detail::PutLargeDecimal(char* out, std::uint64_t magnitude) {
+  return std::to_chars(out, out + 20, magnitude).ptr;  // 20 digits hold every 64-bit magnitude
 }
 
 std::string RightAligned(std::string_view text, std::size_t width) {

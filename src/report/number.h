@@ -2,6 +2,7 @@
 // it turns a value into a whole number (halves go to the even neighbour).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,26 +22,55 @@ constexpr bool IsSkipped(char c) {
 constexpr bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
-// WholeNumberOf for texts that are not digits and blanks alone, or longer than 18 characters.
+// WholeNumberOf for texts the reading below does not finish.
 std::int64_t WholeNumberOfScanned(std::string_view text);
+
+// What each character does to the value WholeNumberOf has read so far: a digit multiplies it by
+// ten and adds itself, a skipped character multiplies it by one and adds nothing. Any other
+// character has scale 0: the reading ends there.
+struct DigitStep {
+  std::uint8_t scale = 0;
+  std::uint8_t digit = 0;
+};
+inline constexpr std::array<DigitStep, 256> kDigitSteps = [] {
+  std::array<DigitStep, 256> steps{};
+  for (int c = 0; c < 256; ++c) {
+    const char character = static_cast<char>(c);
+    if (IsDigit(character)) {
+      steps[static_cast<std::size_t>(c)] = {10, static_cast<std::uint8_t>(c - '0')};
+    } else if (IsSkipped(character)) {
+      steps[static_cast<std::size_t>(c)] = {1, 0};
+    }
+  }
+  return steps;
+}();
+// Where the reading ends at a sign or a decimal point, the full rule decides; at any other
+// character the number ends in front of it.
+constexpr bool IsSignOrPoint(char c) {
+  return c == '+' || c == '-' || c == '.';
+}
 }  // namespace number_detail
 
 // The number of the text rounded to a whole number, halves to the even neighbour. Worked out on
 // the digits themselves, so it is exact however many digits there are; values beyond the 64-bit
 // range are held at its limits.
 //
-// Report columns nearly always hold digits and blanks alone, and the walks read some from every
-// planet: such a text is its digits, read straight on here (18 characters cannot hold a number
-// beyond the 64-bit range). Anything else goes to the full rule.
+// Report columns nearly always hold digits and blanks, at times followed by another character
+// («7)» of a coordinate), and the walks read several from every planet: such a text is its digits
+// up to that character, read straight on here (18 characters cannot hold a number beyond the
+// 64-bit range). Digits and blanks take the same path through the loop, a step from a table:
+// where a column's blanks end and its digits begin changes from planet to planet, and a processor
+// cannot guess a branch on that. A sign or a decimal point, and a longer text, go to the full
+// rule.
 inline std::int64_t WholeNumberOf(std::string_view text) {
   if (text.size() > 18) return number_detail::WholeNumberOfScanned(text);
   std::int64_t value = 0;
-  for (char c : text) {
-    if (number_detail::IsDigit(c)) {
-      value = value * 10 + (c - '0');
-    } else if (!number_detail::IsSkipped(c)) {
-      return number_detail::WholeNumberOfScanned(text);
+  for (const char c : text) {
+    const number_detail::DigitStep step = number_detail::kDigitSteps[static_cast<std::uint8_t>(c)];
+    if (step.scale == 0) {
+      return number_detail::IsSignOrPoint(c) ? number_detail::WholeNumberOfScanned(text) : value;
     }
+    value = value * step.scale + step.digit;
   }
   return value;
 }
@@ -50,6 +80,55 @@ std::int64_t RoundHalfEven(double value);
 
 // The decimal digits of a value, with a leading minus sign when negative.
 std::string DecimalText(std::int64_t value);
+
+namespace number_detail {
+// "00" to "99" one after the other: the two digits of n are at 2n.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[static_cast<std::size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+    pairs[static_cast<std::size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+// The two digits of n (below 100) at `out`.
+inline void PutDigitPair(char* out, std::uint64_t n) {
+  out[0] = kDigitPairs[2 * n];
+  out[1] = kDigitPairs[2 * n + 1];
+}
+// PutDecimal for magnitudes of 10,000 and more.
+char* PutLargeDecimal(char* out, std::uint64_t magnitude);
+}  // namespace number_detail
+
+// Writes the text DecimalText gives at `out` (at most 20 characters) and returns its end. The
+// walks write a few small numbers for every planet: below 10,000 a number is written from the
+// table of digit pairs, without a call or a loop.
+inline char* PutDecimal(char* out, std::int64_t value) {
+  auto magnitude = static_cast<std::uint64_t>(value);
+  if (value < 0) {
+    *out++ = '-';
+    magnitude = 0 - magnitude;  // also right for the most negative value
+  }
+  if (magnitude < 10) {
+    *out = static_cast<char>('0' + magnitude);
+    return out + 1;
+  }
+  if (magnitude < 100) {
+    number_detail::PutDigitPair(out, magnitude);
+    return out + 2;
+  }
+  if (magnitude < 1000) {
+    *out = static_cast<char>('0' + magnitude / 100);
+    number_detail::PutDigitPair(out + 1, magnitude % 100);
+    return out + 3;
+  }
+  if (magnitude < 10000) {
+    number_detail::PutDigitPair(out, magnitude / 100);
+    number_detail::PutDigitPair(out + 2, magnitude % 100);
+    return out + 4;
+  }
+  return number_detail::PutLargeDecimal(out, magnitude);
+}
 
 // The text right-aligned in `width` characters: blanks in front of a shorter text, only the last
 // `width` characters of a longer one.

@@ -69,9 +69,10 @@ class PlanetReport {
   bool atEnd_ = false;
 };
 
-// Record i (from 0) of the records ReadRecords returned: its 87 characters.
+// Record i (from 0) of the records ReadRecords returned, which hold at least i + 1 records: its 87
+// characters. Taken without the check substr makes, as the walks take nearly every record.
 constexpr ReportLine RecordOf(std::string_view records, std::size_t i) {
-  return records.substr(i * kReportRecordLength, kReportLineLength);
+  return ReportLine(records.data() + i * kReportRecordLength, kReportLineLength);
 }
 // How many of the records ReadRecords returned come before the first whose line `wanted` accepts;
 // all of them when none does.

@@ -18,22 +18,6 @@
 
 namespace quorvane {
 
-// Up to N characters of a line, kept after the reader has moved on.
-template <std::size_t N>
-class KeptText {
- public:
-  void Take(std::string_view text) {
-    size_ = std::min(text.size(), N);
-    std::copy_n(text.begin(), size_, text_.begin());
-  }
-  void Clear() { size_ = 0; }
-  std::string_view View() const { return {text_.data(), size_}; }
-
- private:
-  std::array<char, N> text_{};
-  std::size_t size_ = 0;
-};
-
 // One planet block: from its PlanetLine (record P) up to the next PlanetLine or the end of the
 // report. The lines at P + 1 to P + 3 are the LocationLine, the third line and the CreditsLine
 // as the block's layout has them; the SuLine is the first "Su" line after P; the ships section

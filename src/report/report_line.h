@@ -3,9 +3,13 @@
 // characters of one line and never looks at other records.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "report/number.h"
 
 namespace quorvane {
 
@@ -27,9 +31,11 @@ enum class ReportLineKind {
   Other,             // headers and everything else
 };
 
-// Two characters as one number, so that two-letter codes can be told apart by one switch.
+// Two characters as one number, so that two-letter codes can be told apart by one switch. The
+// first is the low byte, as the two stand in memory on the machines this runs on: the number of
+// a line's columns 1-2 is then one two-byte load.
 constexpr unsigned TwoCharacters(char first, char second) {
-  return static_cast<unsigned char>(first) << 8 | static_cast<unsigned char>(second);
+  return static_cast<unsigned char>(first) | static_cast<unsigned char>(second) << 8;
 }
 
 // Decided by columns 1-2, exactly and case-sensitively ("pl" is not a PlanetLine). Every walk
@@ -57,6 +63,36 @@ constexpr ReportLineKind KindOf(std::string_view line) {
   }
 }
 
+// The characters of columns 1-2 that make a line of `kind`, as one number; Other has none.
+constexpr unsigned KindCode(ReportLineKind kind) {
+  switch (kind) {
+    case ReportLineKind::PlanetLine:
+      return TwoCharacters('P', 'l');
+    case ReportLineKind::LocationLine:
+      return TwoCharacters('L', 'o');
+    case ReportLineKind::PoLine:
+      return TwoCharacters('P', 'o');
+    case ReportLineKind::SuLine:
+      return TwoCharacters('S', 'u');
+    case ReportLineKind::BuLine:
+      return TwoCharacters('B', 'u');
+    case ReportLineKind::ExLine:
+      return TwoCharacters('E', 'x');
+    case ReportLineKind::ContinuationLine:
+      return TwoCharacters(' ', ' ');
+    case ReportLineKind::Other:
+      break;
+  }
+  return 0;
+}
+
+// Whether KindOf(line) is `kind`. The walks look for one kind or a few through every record:
+// with the kind known where this is called it is a single comparison of columns 1-2.
+constexpr bool IsKind(std::string_view line, ReportLineKind kind) {
+  if (kind == ReportLineKind::Other) return KindOf(line) == kind;
+  return line.size() >= 2 && TwoCharacters(line[0], line[1]) == KindCode(kind);
+}
+
 // The characters from column `first` on, `length` of them, as they stand; cut short at the end
 // of the line. Like every accessor below it returns a view into the line it is given. Defined
 // here, as the walks take a few fields of every record.
@@ -67,8 +103,30 @@ constexpr std::string_view Field(std::string_view line, int first, int length) {
   return line.substr(start, static_cast<std::size_t>(length));
 }
 
-// True when `text` occurs in the line starting at column `first` or later.
-bool ContainsFrom(std::string_view line, int first, std::string_view text);
+// Up to N characters of a line, kept after the reader has moved on.
+template <std::size_t N>
+class KeptText {
+ public:
+  void Take(std::string_view text) {
+    size_ = std::min(text.size(), N);
+    std::copy_n(text.begin(), size_, text_.begin());
+  }
+  void Clear() { size_ = 0; }
+  std::string_view View() const { return {text_.data(), size_}; }
+
+ private:
+  std::array<char, N> text_{};
+  std::size_t size_ = 0;
+};
+
+// True when `text` occurs in the line starting at column `first` or later. Defined here, as the
+// walks ask it of every planet.
+constexpr bool ContainsFrom(std::string_view line, int first, std::string_view text) {
+  if (first < 1) first = 1;
+  const auto start = static_cast<std::size_t>(first - 1);
+  if (start >= line.size()) return false;
+  return line.find(text, start) != std::string_view::npos;
+}
 
 // The text without the blanks in front of it and after it.
 constexpr std::string_view WithoutBlanksAround(std::string_view text) {
@@ -121,17 +179,31 @@ struct CoordinatePair {
 };
 // The comma is looked for from the second character on; x is the number from the start of the
 // text (reading stops at the comma), y the number in the two characters after the comma (with no
-// comma: the first two characters). Both rounded to whole numbers.
-CoordinatePair ParseCoordinates(std::string_view coordinates);
+// comma: the first two characters). Both rounded to whole numbers. Defined here, as the walks
+// read the coordinates of every planet: the comma is looked for in place, without a call.
+inline CoordinatePair ParseCoordinates(std::string_view coordinates) {
+  std::size_t comma = 1;  // from 0; the text's size when there is none
+  while (comma < coordinates.size() && coordinates[comma] != ',') ++comma;
+  if (comma >= coordinates.size()) {
+    return {WholeNumberOf(coordinates), WholeNumberOf(coordinates.substr(0, 2))};
+  }
+  // The number rule stops at the comma, so x is read from the text in front of it alone.
+  return {WholeNumberOf(coordinates.substr(0, comma)),
+          WholeNumberOf(coordinates.substr(comma + 1, 2))};
+}
 
 // Columns 21-27 as they stand, for example «(12,34)»: the planet's key in the shared
 // configuration file.
-std::string_view LocationKey(std::string_view locationLine);
+constexpr std::string_view LocationKey(std::string_view locationLine) {
+  return Field(locationLine, 21, 7);
+}
 
 // ---- third line of the block (record P + 2)
 
 // Columns 64-66.
-std::string_view ThirdLineFigure(std::string_view thirdLine);
+constexpr std::string_view ThirdLineFigure(std::string_view thirdLine) {
+  return Field(thirdLine, 64, 3);
+}
 
 // ---- CreditsLine (record P + 3)
 
@@ -139,16 +211,23 @@ std::string_view ThirdLineFigure(std::string_view thirdLine);
 bool HasCreditsLabel(std::string_view line);
 // Columns 64-67 without trailing blanks (leading blanks stay: «  75» is shown as it stands).
 std::string AvailableCredits(std::string_view creditsLine);
-std::int64_t AvailableCreditsNumber(std::string_view creditsLine);
+inline std::int64_t AvailableCreditsNumber(std::string_view creditsLine) {
+  return WholeNumberOf(Field(creditsLine, 64, 4));
+}
 
 // ---- SuLine (record P + 4)
 
 // Columns 17-20, counted only when column 22 holds "a"; otherwise 0.
-std::int64_t ArmyCount(std::string_view suLine);
+inline std::int64_t ArmyCount(std::string_view suLine) {
+  if (Field(suLine, 22, 1) != "a") return 0;
+  return WholeNumberOf(Field(suLine, 17, 4));
+}
 
 // The planet orders screen looks for "star" from column 63 on, the quick build for "starbase".
 enum class StarbaseRule { OrdersScreen, QuickBuild };
-bool StarbaseMarker(std::string_view suLine, StarbaseRule rule);
+constexpr bool StarbaseMarker(std::string_view suLine, StarbaseRule rule) {
+  return ContainsFrom(suLine, 63, rule == StarbaseRule::OrdersScreen ? "star" : "starbase");
+}
 
 // ---- ContinuationLine
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <limits>
 #include <string>
 
@@ -27,10 +28,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NumberCase{"", 0, 0}, NumberCase{"    ", 0, 0},  // blanks read 0
         NumberCase{"  75", 75, 75}, NumberCase{"75  ", 75, 75},
-        NumberCase{"1 2", 12, 12},         // blanks inside skipped
-        NumberCase{" 1\t2\n3", 123, 123},  // tabs and line feeds too
-        NumberCase{"12ab", 12, 12},        // trailing letters stop it
-        NumberCase{"a12", 0, 0},           // leading letter: no digits
+        NumberCase{"1 2", 12, 12},                         // blanks inside skipped
+        NumberCase{" 1\t2\n3", 123, 123},                  // tabs and line feeds too
+        NumberCase{"12ab", 12, 12},                        // trailing letters stop it
+        NumberCase{"7)", 7, 7}, NumberCase{"3 -1", 3, 3},  // so does a sign after the digits
+        NumberCase{" -5", -5, -5},                         // but not one in front of them
+        NumberCase{"a12", 0, 0},                           // leading letter: no digits
         NumberCase{"12,34", 12, 12}, NumberCase{"-7", -7, -7}, NumberCase{"+7", 7, 7},
         NumberCase{" - 1 2", -12, -12}, NumberCase{"--5", 0, 0}, NumberCase{"-", 0, 0},
         NumberCase{"-0", 0, 0}, NumberCase{"3.25", 3.25, 3}, NumberCase{".5", 0.5, 0},
@@ -69,6 +72,23 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   EXPECT_EQ(RoundHalfEven(-2.5), -2);
   EXPECT_EQ(RoundHalfEven(2.6), 3);
   EXPECT_EQ(RoundHalfEven(1e30), std::numeric_limits<std::int64_t>::max());
+}
+
+// Every width the table of digit pairs writes, each side of each step, and the widest values.
+TEST(PutDecimal, WritesWhatToCharsWrites) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kValues[] = {0,   1,   7,    9,     10,     42,    99,        100,
+                                      305, 999, 1000, 4096,  9999,   10000, 123456789, -1,
+                                      -10, -99, -100, -9999, -10000, kMax,  kMin};
+  for (const std::int64_t value : kValues) {
+    char expected[24];
+    char* expectedEnd = std::to_chars(expected, expected + sizeof expected, value).ptr;
+    char written[24];
+    char* end = PutDecimal(written, value);
+    EXPECT_EQ(std::string(written, end), std::string(expected, expectedEnd)) << value;
+  }
+  EXPECT_EQ(DecimalText(kMin), "-9223372036854775808");
 }
 
 TEST(RightAligned, PadsInFrontOrKeepsTheLastCharacters) {
