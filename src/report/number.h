@@ -49,6 +49,21 @@ inline constexpr std::array<DigitStep, 256> kDigitSteps = [] {
 constexpr bool IsSignOrPoint(char c) {
   return c == '+' || c == '-' || c == '.';
 }
+
+// The number of a text of digits and skipped characters, up to the first other character, into
+// `value`; false when that character is a sign or a decimal point, where the full rule decides.
+// At most 18 characters, so that the value cannot leave the 64-bit range. Digits and blanks take
+// the same path through the loop, a step from a table: where a column's blanks end and its digits
+// begin changes from planet to planet, and a processor cannot guess a branch on that.
+inline bool ReadPlainDigits(std::string_view text, std::int64_t& value) {
+  value = 0;
+  for (const char c : text) {
+    const DigitStep step = kDigitSteps[static_cast<std::uint8_t>(c)];
+    if (step.scale == 0) return !IsSignOrPoint(c);
+    value = value * step.scale + step.digit;
+  }
+  return true;
+}
 }  // namespace number_detail
 
 // The number of the text rounded to a whole number, halves to the even neighbour. Worked out on
@@ -56,23 +71,13 @@ constexpr bool IsSignOrPoint(char c) {
 // range are held at its limits.
 //
 // Report columns nearly always hold digits and blanks, at times followed by another character
-// («7)» of a coordinate), and the walks read several from every planet: such a text is its digits
-// up to that character, read straight on here (18 characters cannot hold a number beyond the
-// 64-bit range). Digits and blanks take the same path through the loop, a step from a table:
-// where a column's blanks end and its digits begin changes from planet to planet, and a processor
-// cannot guess a branch on that. A sign or a decimal point, and a longer text, go to the full
+// («7)» of a coordinate), and the walks read several from every planet: such a text is read
+// straight on here (ReadPlainDigits). A sign or a decimal point, and a longer text, go to the full
 // rule.
 inline std::int64_t WholeNumberOf(std::string_view text) {
-  if (text.size() > 18) return number_detail::WholeNumberOfScanned(text);
   std::int64_t value = 0;
-  for (const char c : text) {
-    const number_detail::DigitStep step = number_detail::kDigitSteps[static_cast<std::uint8_t>(c)];
-    if (step.scale == 0) {
-      return number_detail::IsSignOrPoint(c) ? number_detail::WholeNumberOfScanned(text) : value;
-    }
-    value = value * step.scale + step.digit;
-  }
-  return value;
+  if (text.size() <= 18 && number_detail::ReadPlainDigits(text, value)) return value;
+  return number_detail::WholeNumberOfScanned(text);
 }
 
 // Rounds a computed value to a whole number, halves to the even neighbour.
