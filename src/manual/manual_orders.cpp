@@ -84,7 +84,7 @@ class ManualOrdersWalk {
       if (report_.AtEnd()) break;
       const char* const end = run.data() + run.size();
       if (thirdLineDue_) {  // of the planet whose LocationLine ended the run before
-        pending_.back().thirdLineFigure.Take(ThirdLineFigure(LineAt(run.data())));
+        pending_.back().thirdLineFigure.Take(ThirdLineFigure(run.substr(0, kPurchaseColumns)));
         thirdLineDue_ = false;
       }
       for (const char* line = run.data(); line != end; line += kReportRecordLength, ++r) {
@@ -196,8 +196,13 @@ bool ComposeManualEntry(std::string_view purchaseLine, const ManualPlanet& plane
                 : PurchaseField(purchaseLine, k);
       const bool unit = k != kCreditsUsedField && k != kStartingCreditsField;
       // Only the credits used and the starting credits are needed as numbers.
-      if (unit ? !IsAboveZero(field) : !((value[k] = ValueOf(field)) > 0)) continue;
-      if (unit) entry.AppendItemPair(k, QuantityOf(field));
+      if (unit) {
+        if (!IsAboveZero(field)) continue;
+        entry.AppendItemPair(k, QuantityOf(field));
+      } else {
+        value[k] = ValueOf(field);
+        if (!(value[k] > 0)) continue;
+      }
       // The credits used are not an item: their field is where the record keeps its total.
       if (k != kCreditsUsedField && field.size() == kPurchaseFieldWidth && field.back() == 'P') {
         items.SavePermanentItem(record, k, field, !marker);

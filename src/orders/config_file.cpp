@@ -25,8 +25,8 @@ constexpr std::int64_t kFirstPlanetRecord = 3;
 constexpr std::size_t kKeyLength = 7;
 // The old file is read in runs of whole records of about this size, and changed records go out
 // in runs of up to this size.
-constexpr std::size_t kLoadBlock = 256 * 1024;
-constexpr std::size_t kWriteRun = 64 * 1024;
+constexpr std::size_t kLoadBlock = std::size_t{256} * 1024;
+constexpr std::size_t kWriteRun = std::size_t{64} * 1024;
 
 // Columns of a PlanetConfigRecord, counted from 0.
 constexpr std::size_t kItemsFrom = 7;     // columns 8-88 are cleared for the first item
@@ -459,7 +459,8 @@ void ConfigFile::StorePlanet() {
 
 void ConfigFile::Prefetch(std::string_view locationKey, int step) const {
   if (!open_ || locationKey.size() < kKeyLength) return;
-  const Key key = KeyOf(locationKey.data());
+  // KeyOf reads the first kKeyLength characters, which the size check above makes sure of.
+  const Key key = KeyOf(locationKey.data());  // NOLINT(bugprone-suspicious-stringview-data-usage)
   if (!InUse(key)) return;
   if (step == 0) {
     index_.PrefetchPlace(key);
@@ -505,7 +506,10 @@ void ConfigFile::Store(std::int64_t r, const char* bytes) {
     Fail(std::make_error_code(std::errc::file_too_large));
     return;
   }
-  if (record == nullptr && (record = Hold(r)) == nullptr) return;
+  if (record == nullptr) {
+    record = Hold(r);
+    if (record == nullptr) return;
+  }
   std::memcpy(record, bytes, kLength);
   held_.MarkChanged(r);
   changed_ = true;
