@@ -39,10 +39,6 @@ ssize_t PreadFull(int fd, char* into, std::size_t size, off_t at) {
 
 }  // namespace
 
-RecordFile::~RecordFile() {
-  DropReadAhead();
-}
-
 RecordFile::RecordFile(Descriptor fd, int recordLength, FileFaults& faults)
     : fd_(std::move(fd)),
       faults_(&faults),
@@ -74,8 +70,7 @@ RecordFile::Held RecordFile::held() const {
 
 // Moving forward the block starts at the record; moving back the record lands in the middle, so
 // that stepping back record by record, and then forward again through a planet's lines, reads one
-// block, not one per record. Moving forward to the block right after the one held, the block read
-// ahead is taken, and the one after it is asked for.
+// block, not one per record.
 bool RecordFile::FillBlockFor(std::int64_t offset, std::error_code& error) {
   const std::int64_t length = recordLength_;
   std::int64_t start = offset;
@@ -83,18 +78,9 @@ bool RecordFile::FillBlockFor(std::int64_t offset, std::error_code& error) {
     const auto half = static_cast<std::int64_t>(block_.size()) / length / 2 * length;
     start = std::max<std::int64_t>(0, offset - half);
   }
-  const bool forward = start == blockStart_ + static_cast<std::int64_t>(blockBytes_);
-  ssize_t got = -1;
-  if (ahead_ && ahead_->active && ahead_->request.aio_offset == start) {
-    got = FinishReadAhead(error);
-    if (got >= 0) block_.swap(ahead_->buffer);
-  } else {
-    DropReadAhead();
-    got = PreadFull(fd_.get(), block_.data(), block_.size(), static_cast<off_t>(start));
-    if (got < 0) error = LastSystemError();
-  }
+  const ssize_t got = PreadFull(fd_.get(), block_.data(), block_.size(), static_cast<off_t>(start));
   if (got < 0) {
-    readFailure_ = error;
+    error = readFailure_ = LastSystemError();
     blockBytes_ = 0;
     return false;
   }
@@ -104,57 +90,7 @@ bool RecordFile::FillBlockFor(std::int64_t offset, std::error_code& error) {
   if (partial != 0) {
     std::fill_n(block_.data() + blockBytes_, static_cast<std::size_t>(length) - partial, ' ');
   }
-  if (forward && blockBytes_ == block_.size()) StartReadAhead(start + got);
   return true;
-}
-
-void RecordFile::StartReadAhead(std::int64_t start) {
-  if (!ahead_) {
-    ahead_ = std::make_unique<ReadAhead>();
-    ahead_->buffer.resize(block_.size());
-  }
-  ReadAhead& ahead = *ahead_;
-  ahead.request = aiocb{};
-  ahead.request.aio_fildes = fd_.get();
-  ahead.request.aio_buf = ahead.buffer.data();
-  ahead.request.aio_nbytes = ahead.buffer.size();
-  ahead.request.aio_offset = static_cast<off_t>(start);
-  ahead.request.aio_sigevent.sigev_notify = SIGEV_NONE;
-  ahead.active = ::aio_read(&ahead.request) == 0;  // when the system cannot, nothing is read ahead
-}
-
-ssize_t RecordFile::FinishReadAhead(std::error_code& error) {
-  ReadAhead& ahead = *ahead_;
-  const aiocb* const requests[] = {&ahead.request};
-  int state;
-  while ((state = ::aio_error(&ahead.request)) == EINPROGRESS) {
-    ::aio_suspend(requests, 1, nullptr);  // a signal only wakes it early
-  }
-  ssize_t got = ::aio_return(&ahead.request);
-  ahead.active = false;
-  if (state != 0 || got < 0) {
-    error = {state != 0 ? state : EIO, std::generic_category()};
-    return -1;
-  }
-  // A read that stopped short of the end of the file is finished here.
-  const auto size = static_cast<std::size_t>(got);
-  if (size < ahead.buffer.size()) {
-    const ssize_t rest =
-        PreadFull(fd_.get(), ahead.buffer.data() + size, ahead.buffer.size() - size,
-                  ahead.request.aio_offset + static_cast<off_t>(size));
-    if (rest < 0) {
-      error = LastSystemError();
-      return -1;
-    }
-    got += rest;
-  }
-  return got;
-}
-
-void RecordFile::DropReadAhead() {
-  if (!ahead_ || !ahead_->active) return;
-  std::error_code ignored;
-  FinishReadAhead(ignored);
 }
 
 void RecordFile::KeepBlockInStep(std::int64_t at, std::string_view bytes) {
@@ -209,7 +145,6 @@ bool RecordFile::Write(std::int64_t n, std::string_view bytes, int offset, std::
     error = std::make_error_code(std::errc::file_too_large);
     return false;
   }
-  DropReadAhead();  // it may hold the bytes from before the write
   int failure = faults_->Check(FileCall::kWrite);
   if (failure == 0) failure = WriteAll(fd_.get(), bytes, static_cast<off_t>(at));
   if (failure != 0) {

@@ -1,14 +1,9 @@
 // A file of fixed-length records, read a large block of whole records at a time and handed out as
 // views into that block; writes go straight to the file, show in the block at once and never
-// extend or shorten the file. While a file is walked forward, the system reads the next block
-// meanwhile (asynchronous I/O, done by a thread of the C library), so that copying its bytes from
-// the page cache overlaps the work on this one.
+// extend or shorten the file.
 #pragma once
 
-#include <aio.h>
-
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -21,9 +16,6 @@ namespace quorvane {
 class RecordFile {
  public:
   RecordFile(Descriptor fd, int recordLength, FileFaults& faults);
-  ~RecordFile();
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
 
   // The records the block holds: records first to end - 1, from `data` on, `length` bytes each
   // (the last one padded with blanks when the file ends inside it).
@@ -51,11 +43,7 @@ class RecordFile {
   bool atEnd() const { return atEnd_; }
   void clearEnd() { atEnd_ = false; }
   int fd() const { return fd_.get(); }
-  // For closing: no read of the file is under way once this returns.
-  Descriptor& descriptor() {
-    DropReadAhead();
-    return fd_;
-  }
+  Descriptor& descriptor() { return fd_; }
 
  private:
   // Reads the block that holds the record at byte `offset`.
@@ -65,20 +53,6 @@ class RecordFile {
   }
   // `bytes` went to the file at byte `at`: the block shows them, or is read afresh next time.
   void KeepBlockInStep(std::int64_t at, std::string_view bytes);
-
-  // The block after the one held, being read by the system.
-  struct ReadAhead {
-    aiocb request{};
-    std::vector<char> buffer;
-    bool active = false;
-  };
-  // Starts reading the block from byte `start` into the read-ahead buffer; nothing happens when
-  // the system cannot.
-  void StartReadAhead(std::int64_t start);
-  // Waits for the block being read ahead to arrive: the bytes read, or -1 with `error` set.
-  ssize_t FinishReadAhead(std::error_code& error);
-  // Waits for a read ahead under way and forgets it.
-  void DropReadAhead();
 
   Descriptor fd_;
   FileFaults* faults_;
@@ -93,7 +67,6 @@ class RecordFile {
   std::vector<char> block_;
   std::int64_t blockStart_ = 0;
   std::size_t blockBytes_ = 0;
-  std::unique_ptr<ReadAhead> ahead_;  // made on the first forward step
 };
 
 }  // namespace quorvane
