@@ -163,6 +163,9 @@ void BM_JumpToPlanet(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The stop index is one walk through the whole report: measured beside the plain reads of it.
+BENCHMARK(bench::BM_PlainRead)->Apply(bench::ReportSizes);
+BENCHMARK(bench::BM_BlockRead)->Apply(bench::ReportSizes);
 BENCHMARK(BM_StopIndex)->Apply(bench::ReportSizes);
 BENCHMARK(BM_OpenPlanetList)->Apply(bench::ReportSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumpToPlanet)->Apply(bench::ReportSizes)->Unit(benchmark::kMicrosecond);
