@@ -15,6 +15,10 @@ constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
 // The walk looks for a planet's "Ex" line from this many records after its PlanetLine on.
 constexpr std::int64_t kExSearchFrom = 6;
 
+// The records of a planet block up to its BuLine: PlanetLine, LocationLine, third line,
+// CreditsLine, SuLine and BuLine.
+constexpr std::int64_t kFewestStopRecords = 6;
+
 // The kinds of line the walk's stops depend on.
 bool IsPlanetExOrBuLine(ReportLine line) {
   return IsKind(line, ReportLineKind::PlanetLine) || IsKind(line, ReportLineKind::ExLine) ||
@@ -33,6 +37,7 @@ class StopFinder {
 
   void Run() {
     report_.Rewind();
+    Reserve();
     for (RecordCursor records(report_); records.SkipTo(IsPlanetExOrBuLine);) {
       const ReportLine line = records.Line();
       const std::int64_t n = records.Number();
@@ -71,6 +76,16 @@ class StopFinder {
     nameEnds_.push_back(names_.size());
     from_ = end + 1;
     return end;
+  }
+
+  // Room for as many stops as a report of whole planet blocks can hold, so that the lists do not
+  // move while they grow: moving them cost more than the walk itself. Room that stays unused is
+  // never touched, so it takes no memory; an odd report grows the lists as usual.
+  void Reserve() {
+    const auto most = static_cast<std::size_t>(report_.RecordCount() / kFewestStopRecords + 1);
+    stops_.reserve(most);
+    nameEnds_.reserve(most);
+    names_.reserve(most * kPlanetNameLength);
   }
 
   // The first "Ex" line at or after record `from`; kNone when the report ends first.
