@@ -3,8 +3,13 @@
 // failure at each step leaves behind. Nothing fails unless a test asks for it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cerrno>
+#include <string_view>
+
+#include "platform/write_all.h"
 
 namespace quorvane {
 
@@ -37,5 +42,12 @@ class FileFaults {
   int failAt_ = 0;  // 0: nothing fails
   int error_ = 0;
 };
+
+// Writes all of `bytes` to `fd` as WriteAll does, as a write `faults` counts and can make fail:
+// 0, or the errno of the failure.
+inline int CountedWrite(FileFaults& faults, int fd, std::string_view bytes, off_t offset = -1) {
+  const int failure = faults.Check(FileCall::kWrite);
+  return failure != 0 ? failure : WriteAll(fd, bytes, offset);
+}
 
 }  // namespace quorvane

@@ -52,8 +52,7 @@ int CopyBytes(int from, int to, std::int64_t length) {
 }  // namespace
 
 bool OutputFile::WriteOut(std::string_view bytes) {
-  int failure = faults_->Check(FileCall::kWrite);
-  if (failure == 0) failure = WriteAll(fd_.get(), bytes);
+  const int failure = CountedWrite(*faults_, fd_.get(), bytes);
   if (failure != 0) {
     failure_ = {failure, std::generic_category()};
     return false;
@@ -94,8 +93,7 @@ bool OutputFile::WriteAt(std::int64_t offset, std::string_view bytes) {
     failure_ = std::make_error_code(std::errc::invalid_argument);
     return false;
   }
-  int failure = faults_->Check(FileCall::kWrite);
-  if (failure == 0) failure = WriteAll(fd_.get(), bytes, static_cast<off_t>(offset));
+  const int failure = CountedWrite(*faults_, fd_.get(), bytes, static_cast<off_t>(offset));
   if (failure != 0) {
     failure_ = {failure, std::generic_category()};
     return false;

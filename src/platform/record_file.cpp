@@ -10,7 +10,6 @@
 #include <limits>
 
 #include "platform/file_refusal.h"
-#include "platform/write_all.h"
 
 namespace quorvane {
 namespace {
@@ -145,8 +144,7 @@ bool RecordFile::Write(std::int64_t n, std::string_view bytes, int offset, std::
     error = std::make_error_code(std::errc::file_too_large);
     return false;
   }
-  int failure = faults_->Check(FileCall::kWrite);
-  if (failure == 0) failure = WriteAll(fd_.get(), bytes, static_cast<off_t>(at));
+  const int failure = CountedWrite(*faults_, fd_.get(), bytes, static_cast<off_t>(at));
   if (failure != 0) {
     error = {failure, std::generic_category()};
     blockBytes_ = 0;  // the file may hold part of the write: read it afresh

@@ -23,6 +23,17 @@ using test::TempDir;
 using test::WriteFileBytes;
 using namespace std::string_view_literals;
 
+// Records "record 1", "record 2", ... filled with dots to `length` bytes, each ending in CR LF.
+std::string NumberedRecords(int records, int length) {
+  std::string all;
+  for (int n = 1; n <= records; ++n) {
+    std::string line = "record " + std::to_string(n);
+    line.resize(static_cast<std::size_t>(length) - 2, '.');
+    all += line + "\r\n";
+  }
+  return all;
+}
+
 class FileSlotsTest : public ::testing::Test {
  protected:
   TempDir dir;
@@ -62,17 +73,12 @@ TEST_F(FileSlotsTest, ShortLastRecordReadsPaddedWithBlanks) {
   EXPECT_TRUE(slots.atEnd(1));
 }
 
-// A report of many records, read in order across the read-ahead's boundaries and then backwards,
-// must give every record's own bytes.
+// A report of many records, read in order across the blocks' boundaries and then backwards, must
+// give every record's own bytes.
 TEST_F(FileSlotsTest, LongWalkReadsEveryRecordExactly) {
   constexpr int kLength = 89;
   constexpr int kRecords = 12000;
-  std::string all;
-  for (int n = 1; n <= kRecords; ++n) {
-    std::string line = "record " + std::to_string(n);
-    line.resize(kLength - 2, '.');
-    all += line + "\r\n";
-  }
+  const std::string all = NumberedRecords(kRecords, kLength);
   WriteFileBytes(dir / "big", all);
   ASSERT_TRUE(slots.openRecordFile(1, "big", kLength, RecordAccess::kReadWrite));
   std::string rec;
@@ -132,18 +138,13 @@ TEST_F(FileSlotsTest, WriteChangesOnlyItsBytesAndLaterReadsSeeIt) {
   EXPECT_EQ(rec, "BxyB\n");
 }
 
-// While a walk forward reads one block, the next is read ahead; writes to records ahead of the
-// walk, into the block being read ahead or already read ahead, show when the walk gets there.
+// Writes to records ahead of a walk forward, into the block it holds and into blocks it has not
+// read yet, show when the walk gets there.
 TEST_F(FileSlotsTest, WritesAheadOfAWalkShowWhenItGetsThere) {
   constexpr int kLength = 89;
   constexpr int kRecords = 24000;  // eight blocks and more
   constexpr int kAhead = 1500;
-  std::string all;
-  for (int n = 1; n <= kRecords; ++n) {
-    std::string line = "record " + std::to_string(n);
-    line.resize(kLength - 2, '.');
-    all += line + "\r\n";
-  }
+  std::string all = NumberedRecords(kRecords, kLength);
   WriteFileBytes(dir / "big", all);
   ASSERT_TRUE(slots.openRecordFile(1, "big", kLength, RecordAccess::kReadWrite));
   std::string record;
