@@ -68,7 +68,7 @@ std::vector<Expected> ExpectedPlanets(const bench::GeneratedReport& generated) {
   PlanetWalk walk(report);
   std::vector<Expected> planets;
   std::int64_t p = 4;  // after the header
-  for (const bench::PlanetSpec& spec : generated.planets) {
+  for (const bench::PlanetSpec& made : generated.planets) {
     const std::optional<PlanetStop> stop = walk.NextStop();
     PurchaseState shown = FreshPurchases(stop->spendableCredits, stop->startingCredits);
     const std::string purchaseLine(report.ReadLine(*stop->purchaseLine));
@@ -88,8 +88,8 @@ std::vector<Expected> ExpectedPlanets(const bench::GeneratedReport& generated) {
         .spendable = shown.Spendable(),
         .armies = ArmyCount(suLine),
         .starbase = StarbaseMarker(suLine, StarbaseRule::OrdersScreen),
-        .building = ShipsOf(spec.building),
-        .docked = ShipsOf(spec.docked),
+        .building = ShipsOf(made.building),
+        .docked = ShipsOf(made.docked),
         .purchases = PurchaseRecordOf(purchaseLine),
     });
     p = *stop->purchaseLine + 3;  // the "Ex" line, the rule between blocks, the next block

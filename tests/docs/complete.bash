@@ -35,7 +35,7 @@ COMP_LINE=$line
 COMP_POINT=${#line}
 COMPREPLY=()
 
-spec=$(complete -p quorvane) || exit 3
-function=$(sed -n 's/.*-F \([^ ]*\).*/\1/p' <<<"$spec")
+registration=$(complete -p quorvane) || exit 3
+function=$(sed -n 's/.*-F \([^ ]*\).*/\1/p' <<<"$registration")
 "$function" quorvane "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
 [[ ${#COMPREPLY[@]} -eq 0 ]] || printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort
