@@ -22,6 +22,7 @@
 namespace {
 
 using namespace quorvane;
+using bench::OpenReport;
 using bench::Reports;
 
 // A display that drops every frame: the benchmark measures the program, not a terminal.
@@ -56,19 +57,6 @@ class EscKeyboard : public Keyboard {
   std::string readKey() override { return kEsc; }
   bool insertMode() const override { return false; }
   void setInsertMode(bool) override {}
-};
-
-// The generated report of state.range(0) planets, open as the manual build opens it.
-struct OpenReport {
-  explicit OpenReport(const benchmark::State& state) : files(Reports().folder()) {
-    const std::string name = Reports().name(static_cast<int>(state.range(0)));
-    if (!files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength,
-                              RecordAccess::kReadWrite)) {
-      std::abort();
-    }
-  }
-  FileSlots files;
-  PlanetReport report{files};
 };
 
 // Seconds per Down step, shown beside the time of the whole run.

@@ -15,21 +15,9 @@ namespace {
 using namespace quorvane;
 using bench::BM_BlockRead;
 using bench::BM_PlainRead;
+using bench::OpenReport;
 using bench::Reports;
 using bench::ReportSizes;
-
-// The generated report of state.range(0) planets, open as the flows open it.
-struct OpenReport {
-  explicit OpenReport(const benchmark::State& state) : files(Reports().folder()) {
-    const std::string name = Reports().name(static_cast<int>(state.range(0)));
-    if (!files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength,
-                              RecordAccess::kReadWrite)) {
-      std::abort();
-    }
-  }
-  FileSlots files;
-  PlanetReport report{files};
-};
 
 void CountReportRead(benchmark::State& state) {
   const int planets = static_cast<int>(state.range(0));

@@ -19,6 +19,14 @@ ReportFiles::~ReportFiles() {
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
 }
 
+OpenReport::OpenReport(const benchmark::State& state) : files(Reports().folder()) {
+  const std::string name = Reports().name(static_cast<int>(state.range(0)));
+  if (!files.openRecordFile(PlanetReport::kSlot, name, kReportRecordLength,
+                            RecordAccess::kReadWrite)) {
+    std::abort();
+  }
+}
+
 const std::filesystem::path& ReportFiles::folder() {
   if (folder_.empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();

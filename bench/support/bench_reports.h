@@ -10,6 +10,9 @@
 #include <map>
 #include <string>
 
+#include "platform/file_slots.h"
+#include "report/planet_report.h"
+
 namespace quorvane::bench {
 
 class ReportFiles {
@@ -39,6 +42,14 @@ void ReportSizes(benchmark::internal::Benchmark* b);
 
 // The size in bytes of the report of that many planets.
 std::int64_t ReportBytes(int planets);
+
+// The generated report of state.range(0) planets, open for reading and writing in the report's
+// slot, as the manual build opens it.
+struct OpenReport {
+  explicit OpenReport(const benchmark::State& state);
+  FileSlots files;
+  PlanetReport report{files};
+};
 
 // Adds the counter peak_MB: the most memory the benchmark program has held so far.
 void CountPeakMemory(benchmark::State& state);
