@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -23,25 +24,62 @@ constexpr std::int64_t kExSearchFrom = 5;
 // before the block closes at the earliest.
 constexpr std::int64_t kPrefetchAhead = kExSearchFrom - 1;
 
-// A field of seven blanks: nothing bought, as most fields of a PurchaseLine are.
-bool IsBlankField(std::string_view text) {
-  constexpr std::string_view kBlank = "       ";
-  return text.size() == kBlank.size() && std::memcmp(text.data(), kBlank.data(), 7) == 0;
-}
+// The eleven PurchaseField texts of a PurchaseLine, 7 characters each: columns 1-77 in place, or
+// a copy with blanks past the end of a shorter line.
+class PurchaseFields {
+ public:
+  explicit PurchaseFields(std::string_view line) {
+    if (line.size() >= kPurchaseColumns) {
+      at_ = line.data();
+      return;
+    }
+    own_.fill(' ');
+    std::memcpy(own_.data(), line.data(), line.size());
+    at_ = own_.data();
+  }
 
-// The number of a field's text (NumberOf), and whether it is above 0.
-double ValueOf(std::string_view text) {
-  return IsBlankField(text) ? 0.0 : FieldNumberOf(text);
-}
-bool IsAboveZero(std::string_view text) {
-  return !IsBlankField(text) && FieldNumberIsAboveZero(text);
-}
+  // Field k, 1 to 11.
+  std::string_view operator[](int k) const {
+    return {at_ + static_cast<std::size_t>(k - 1) * kPurchaseFieldWidth, kPurchaseFieldWidth};
+  }
+  // Columns 50-53, the digits of the credits used.
+  std::string_view CreditsUsedDigits() const { return (*this)[kCreditsUsedField].substr(0, 4); }
+
+  // The fields that are not seven blanks, field k at bit k: most fields of a PurchaseLine hold
+  // nothing, and a field of blanks is one compare of a word that holds it. Fields 1-10 are read
+  // with the first character of the next field, field 11 with the last character of field 10, so
+  // that nothing past column 77 is read.
+  unsigned NotBlank() const {
+    unsigned fields = 0;
+#pragma GCC unroll 10
+    for (int k = 1; k < kPurchaseFieldCount; ++k) {
+      fields |= unsigned{((Word((*this)[k].data()) ^ kBlanks) & kFirstSeven) != 0} << k;
+    }
+    const bool last = ((Word((*this)[kPurchaseFieldCount].data() - 1) ^ kBlanks) & ~kFirstOne) != 0;
+    return fields | unsigned{last} << kPurchaseFieldCount;
+  }
+
+ private:
+  static std::uint64_t Word(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+  static constexpr std::uint64_t kBlanks = 0x2020'2020'2020'2020;
+  static constexpr bool kLittle = std::endian::native == std::endian::little;
+  // The bytes of a word read from memory: the first seven, and the first one.
+  static constexpr std::uint64_t kFirstSeven = kLittle ? 0x00FF'FFFF'FFFF'FFFF : ~0xFFull;
+  static constexpr std::uint64_t kFirstOne = kLittle ? 0xFF : 0xFFull << 56;
+
+  const char* at_ = nullptr;
+  std::array<char, kPurchaseColumns> own_;
+};
 
 // Characters 3-6 of a unit's field, the quantity, without leading blanks.
 std::string_view QuantityOf(std::string_view field) {
-  std::string_view quantity = Field(field, 3, 4);
-  quantity.remove_prefix(std::min(quantity.find_first_not_of(' '), quantity.size()));
-  return quantity;
+  std::size_t from = 2;
+  while (from < 6 && field[from] == ' ') ++from;
+  return field.substr(from, 6 - from);
 }
 
 // Fixed-size copies of report columns, for what must outlive the line it was read from.
@@ -183,28 +221,28 @@ class ManualOrdersWalk {
 bool ComposeManualEntry(std::string_view purchaseLine, const ManualPlanet& planet,
                         PermanentItems& items, OrderEntry& entry) {
   entry.Clear();
+  const PurchaseFields fields(purchaseLine);
   bool marker = false;  // a permanent item of this planet has been stored
-  if (IsAboveZero(Field(purchaseLine, 50, 4))) {
+  if (FieldNumberIsAboveZero(fields.CreditsUsedDigits())) {
     const ConfigPlanet record{planet.locationKey, planet.planetFigure};
     entry.Begin(planet.location);
-    double value[kPurchaseFieldCount + 1] = {};
-    const bool whole = purchaseLine.size() >= kPurchaseColumns;
-    for (int k = 1; k <= kPurchaseFieldCount; ++k) {
-      const std::string_view field =
-          whole ? purchaseLine.substr(static_cast<std::size_t>(k - 1) * kPurchaseFieldWidth,
-                                      kPurchaseFieldWidth)
-                : PurchaseField(purchaseLine, k);
-      const bool unit = k != kCreditsUsedField && k != kStartingCreditsField;
-      // Only the credits used and the starting credits are needed as numbers.
-      if (unit) {
-        if (!IsAboveZero(field)) continue;
-        entry.AppendItemPair(k, QuantityOf(field));
+    // Only the credits used and the starting credits are needed as numbers.
+    double creditsUsed = 0;
+    double startingCredits = 0;
+    // A field of blanks reads 0, which is not above 0: only the others are looked at.
+    for (unsigned rest = fields.NotBlank(); rest != 0; rest &= rest - 1) {
+      const int k = std::countr_zero(rest);
+      const std::string_view field = fields[k];
+      if (k == kCreditsUsedField || k == kStartingCreditsField) {
+        const double value = FieldNumberOf(field);
+        (k == kCreditsUsedField ? creditsUsed : startingCredits) = value;
+        if (!(value > 0)) continue;
       } else {
-        value[k] = ValueOf(field);
-        if (!(value[k] > 0)) continue;
+        if (!FieldNumberIsAboveZero(field)) continue;
+        entry.AppendItemPair(k, QuantityOf(field));
       }
       // The credits used are not an item: their field is where the record keeps its total.
-      if (k != kCreditsUsedField && field.size() == kPurchaseFieldWidth && field.back() == 'P') {
+      if (k != kCreditsUsedField && field.back() == 'P') {
         items.SavePermanentItem(record, k, field, !marker);
         marker = true;
       }
@@ -212,7 +250,7 @@ bool ComposeManualEntry(std::string_view purchaseLine, const ManualPlanet& plane
         items.SavePermanentItem(record, k, field, false);
       }
     }
-    entry.End(value[kStartingCreditsField] - value[kCreditsUsedField] >= 2);
+    entry.End(startingCredits - creditsUsed >= 2);
   }
   if (!marker) items.ReleasePlanetRecord(planet.locationKey, planet.thirdLineFigure);
   return !entry.empty();

@@ -179,17 +179,30 @@ struct CoordinatePair {
 };
 // The comma is looked for from the second character on; x is the number from the start of the
 // text (reading stops at the comma), y the number in the two characters after the comma (with no
-// comma: the first two characters). Both rounded to whole numbers. Defined here, as the walks
-// read the coordinates of every planet: the comma is looked for in place, without a call.
+// comma: the first two characters). Both rounded to whole numbers.
+CoordinatePair ParseCoordinatesScanned(std::string_view coordinates);
+
+// ParseCoordinatesScanned, with the shapes nearly every LocationLine has read straight off: one or
+// two digits, the comma, then two digits or one digit and ")" or a blank. Defined here, as the
+// walks read the coordinates of every planet.
 inline CoordinatePair ParseCoordinates(std::string_view coordinates) {
-  std::size_t comma = 1;  // from 0; the text's size when there is none
-  while (comma < coordinates.size() && coordinates[comma] != ',') ++comma;
-  if (comma >= coordinates.size()) {
-    return {WholeNumberOf(coordinates), WholeNumberOf(coordinates.substr(0, 2))};
+  using number_detail::IsDigit;
+  if (coordinates.size() >= 5) {
+    const char* c = coordinates.data();
+    std::size_t comma = 1;
+    std::int64_t x = c[0] - '0';
+    if (IsDigit(c[1])) {
+      x = 10 * x + (c[1] - '0');
+      comma = 2;
+    }
+    const char first = c[comma + 1];
+    const char second = c[comma + 2];
+    if (IsDigit(c[0]) && c[comma] == ',' && IsDigit(first)) {
+      if (IsDigit(second)) return {x, 10 * (first - '0') + (second - '0')};
+      if (second == ')' || second == ' ') return {x, first - '0'};
+    }
   }
-  // The number rule stops at the comma, so x is read from the text in front of it alone.
-  return {WholeNumberOf(coordinates.substr(0, comma)),
-          WholeNumberOf(coordinates.substr(comma + 1, 2))};
+  return ParseCoordinatesScanned(coordinates);
 }
 
 // Columns 21-27 as they stand, for example «(12,34)»: the planet's key in the shared

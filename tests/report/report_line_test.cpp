@@ -140,6 +140,23 @@ TEST(ParseCoordinates, ReadsXBeforeTheCommaAndTwoCharactersAfterIt) {
   }
 }
 
+// The shapes read straight off against the scan, over every text of five and six characters
+// from the characters that decide them.
+TEST(ParseCoordinates, ReadsEveryShortTextAsTheScanDoes) {
+  constexpr std::string_view kAlphabet = "0 19,)-.x";
+  for (const std::size_t length : {5u, 6u}) {
+    std::string text(length, ' ');
+    std::size_t count = 1;
+    for (std::size_t i = 0; i < length; ++i) count *= kAlphabet.size();
+    for (std::size_t n = 0; n < count; ++n) {
+      for (std::size_t i = 0, rest = n; i < length; ++i, rest /= kAlphabet.size()) {
+        text[i] = kAlphabet[rest % kAlphabet.size()];
+      }
+      ASSERT_EQ(ParseCoordinates(text), ParseCoordinatesScanned(text)) << "«" << text << "»";
+    }
+  }
+}
+
 TEST(HasDisplayMark, GrAtColumn22OrFlAtColumn63) {
   EXPECT_TRUE(HasDisplayMark(ReportText({{22, "ground defenses"}})));
   EXPECT_FALSE(HasDisplayMark(ReportText({{21, "ground defenses"}})));
