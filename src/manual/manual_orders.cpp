@@ -45,31 +45,43 @@ class PurchaseFields {
   // Columns 50-53, the digits of the credits used.
   std::string_view CreditsUsedDigits() const { return (*this)[kCreditsUsedField].substr(0, 4); }
 
+  // The number of field k (NumberOf), read all at once where it can be.
+  double Value(int k) const {
+    std::int64_t value = 0;
+    if (number_detail::ReadDigitRun(Word(k), value)) return static_cast<double>(value);
+    return FieldNumberOf((*this)[k]);
+  }
+
   // The fields that are not seven blanks, field k at bit k: most fields of a PurchaseLine hold
-  // nothing, and a field of blanks is one compare of a word that holds it. Fields 1-10 are read
-  // with the first character of the next field, field 11 with the last character of field 10, so
-  // that nothing past column 77 is read.
+  // nothing, and a field of blanks is one compare of a word.
   unsigned NotBlank() const {
     unsigned fields = 0;
-#pragma GCC unroll 10
-    for (int k = 1; k < kPurchaseFieldCount; ++k) {
-      fields |= unsigned{((Word((*this)[k].data()) ^ kBlanks) & kFirstSeven) != 0} << k;
+#pragma GCC unroll 11
+    for (int k = 1; k <= kPurchaseFieldCount; ++k) {
+      fields |= unsigned{((Word(k) ^ kBlanks) & kFirstSeven) != 0} << k;
     }
-    const bool last = ((Word((*this)[kPurchaseFieldCount].data() - 1) ^ kBlanks) & ~kFirstOne) != 0;
-    return fields | unsigned{last} << kPurchaseFieldCount;
+    return fields;
   }
 
  private:
-  static std::uint64_t Word(const char* at) {
+  // Field k in the first seven bytes of a word as they stand in memory. Fields 1-10 are read with
+  // the first character of the next field behind them, field 11 with the last character of field
+  // 10 in front, so that nothing past column 77 is read.
+  std::uint64_t Word(int k) const {
     std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
+    const char* field = (*this)[k].data();
+    if (k < kPurchaseFieldCount) {
+      std::memcpy(&word, field, sizeof word);
+      return word;
+    }
+    std::memcpy(&word, field - 1, sizeof word);
+    return kLittle ? word >> 8 : word << 8;
   }
+
   static constexpr std::uint64_t kBlanks = 0x2020'2020'2020'2020;
   static constexpr bool kLittle = std::endian::native == std::endian::little;
-  // The bytes of a word read from memory: the first seven, and the first one.
+  // The first seven bytes of a word as they stand in memory.
   static constexpr std::uint64_t kFirstSeven = kLittle ? 0x00FF'FFFF'FFFF'FFFF : ~0xFFull;
-  static constexpr std::uint64_t kFirstOne = kLittle ? 0xFF : 0xFFull << 56;
 
   const char* at_ = nullptr;
   std::array<char, kPurchaseColumns> own_;
@@ -234,7 +246,7 @@ bool ComposeManualEntry(std::string_view purchaseLine, const ManualPlanet& plane
       const int k = std::countr_zero(rest);
       const std::string_view field = fields[k];
       if (k == kCreditsUsedField || k == kStartingCreditsField) {
-        const double value = FieldNumberOf(field);
+        const double value = fields.Value(k);
         (k == kCreditsUsedField ? creditsUsed : startingCredits) = value;
         if (!(value > 0)) continue;
       } else {

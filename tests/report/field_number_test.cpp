@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,40 @@ TEST(FieldNumber, FieldShapesReadAsNumberOfReadsThem) {
        {"       ", " 5  10P", "45   2P", " 150   ", "153    ", "  0.5  ", " -5    ", "  00   ",
         "9999999", "12 34 5", "1\n2    ", "  +7   "}) {
     ExpectAsNumberOf(text);
+  }
+}
+
+// Seven characters read as one word: wherever the word reader gives a number, it is the one
+// NumberOf reads, over every field of seven characters made of blanks, digits, "P" and the
+// characters that make the full rule read on, whatever stands in the eighth byte. On the field
+// shapes the walks meet it gives one.
+TEST(FieldNumber, AFieldReadAsOneWordReadsAsNumberOfReadsIt) {
+  constexpr std::string_view kCharacters = " 09P-.\t";
+  constexpr std::size_t kWidth = 7;
+  std::size_t count = 1;
+  for (std::size_t i = 0; i < kWidth; ++i) count *= kCharacters.size();
+  char bytes[8];
+  for (std::size_t n = 0; n < count; ++n) {
+    for (std::size_t i = 0, rest = n; i < kWidth; ++i, rest /= kCharacters.size()) {
+      bytes[i] = kCharacters[rest % kCharacters.size()];
+    }
+    bytes[kWidth] = "7-"[n % 2];
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    std::int64_t value = -1;
+    if (number_detail::ReadDigitRun(word, value)) {
+      ASSERT_EQ(static_cast<double>(value), NumberOf({bytes, kWidth}))
+          << '"' << std::string_view(bytes, kWidth) << '"';
+    }
+  }
+  for (const std::string_view text :
+       {"       ", "  10P  ", " 150   ", "153    ", "  00   ", "9999999", "     54", "208    "}) {
+    std::memcpy(bytes, text.data(), kWidth);
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    std::int64_t value = -1;
+    EXPECT_TRUE(number_detail::ReadDigitRun(word, value)) << '"' << text << '"';
+    EXPECT_EQ(static_cast<double>(value), NumberOf(text)) << '"' << text << '"';
   }
 }
 
