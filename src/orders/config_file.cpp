@@ -66,10 +66,6 @@ void PutTotal(char* out, std::int64_t sum) {
   std::memcpy(out, from, static_cast<std::size_t>(digits + sizeof digits - from));
 }
 
-std::int64_t WholeNumberAt(const char* text, std::size_t length) {
-  return WholeNumberOf(std::string_view(text, length));
-}
-
 // Reads up to `size` bytes at `at`; fewer only at the end of the file.
 bool ReadFull(int fd, std::int64_t at, char* into, std::size_t size, std::size_t& got,
               std::error_code& error) {
@@ -446,8 +442,10 @@ void ConfigFile::SavePermanentItem(const ConfigPlanet& planet, int field, std::s
   char* item = buffer + kKeyLength * static_cast<std::size_t>(field);
   PutPadded<kKeyLength>(item, text);
   if (field != kStartingCreditsField) {
-    PutTotal(buffer + kTotalAt, WholeNumberAt(buffer + kTotalAt, kTotalLength) +
-                                    WholeNumberAt(item, 2) * WholeNumberAt(item + 2, 4));
+    using number_detail::WholeNumberOfColumns;
+    PutTotal(buffer + kTotalAt,
+             WholeNumberOfColumns<kTotalLength>(buffer + kTotalAt) +
+                 WholeNumberOfColumns<2>(item) * WholeNumberOfColumns<4>(item + 2));
   }
   PutPadded<kFigureLength>(buffer + kFigureAt, planet.planetFigure);
 }

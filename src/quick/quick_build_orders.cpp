@@ -12,11 +12,6 @@
 namespace quorvane {
 namespace {
 
-// Report columns are at most four characters wide, so every figure fits an int.
-int Whole(std::string_view columns) {
-  return static_cast<int>(WholeNumberOf(columns));
-}
-
 class QuickBuildWalk {
  public:
   QuickBuildWalk(PlanetReport& report, OrdersFile& orders, const QuickBuildOptions& options)
@@ -40,9 +35,8 @@ class QuickBuildWalk {
     const ReportLine locationLine = records.Line();
     const OrderLocation location =
         ConvertCoordinates(Coordinates(locationLine, CoordinatesSpan::OrdersFile));
-    PlanetFigures planet{
-        .planetFigure = Whole(PlanetFigure(records.Previous(), PlanetFigureSpan::OrdersFile)),
-        .locationFigure = Whole(LocationFigure(locationLine))};
+    PlanetFigures planet{.planetFigure = static_cast<int>(FigureNumber(records.Previous())),
+                         .locationFigure = static_cast<int>(FigureNumber(locationLine))};
 
     records.Next();
     records.Next();

@@ -64,6 +64,23 @@ inline bool ReadPlainDigits(std::string_view text, std::int64_t& value) {
   }
   return true;
 }
+
+// WholeNumberOf for the N characters at `at`, N at most 18: ReadPlainDigits with the steps laid
+// out one after the other, as a column of known width lets them be.
+template <std::size_t N>
+inline std::int64_t WholeNumberOfColumns(const char* at) {
+  static_assert(N <= 18);
+  std::int64_t value = 0;
+#pragma GCC unroll 18
+  for (std::size_t i = 0; i < N; ++i) {
+    const DigitStep step = kDigitSteps[static_cast<std::uint8_t>(at[i])];
+    if (step.scale == 0) {
+      return IsSignOrPoint(at[i]) ? WholeNumberOfScanned({at, N}) : value;
+    }
+    value = value * step.scale + step.digit;
+  }
+  return value;
+}
 }  // namespace number_detail
 
 // The number of the text rounded to a whole number, halves to the even neighbour. Worked out on

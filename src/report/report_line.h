@@ -103,6 +103,15 @@ constexpr std::string_view Field(std::string_view line, int first, int length) {
   return line.substr(start, static_cast<std::size_t>(length));
 }
 
+// WholeNumberOf(Field(line, first, N)), read in place when the line holds the N columns, as a
+// record of the report does: the walks read a few such columns of every planet.
+template <std::size_t N>
+inline std::int64_t ColumnsNumber(std::string_view line, int first) {
+  const auto start = static_cast<std::size_t>(first - 1);
+  if (line.size() >= start + N) return number_detail::WholeNumberOfColumns<N>(line.data() + start);
+  return WholeNumberOf(Field(line, first, N));
+}
+
 // Up to N characters of a line, kept after the reader has moved on.
 template <std::size_t N>
 class KeptText {
@@ -140,6 +149,18 @@ constexpr bool StartsPlanetName(std::string_view line) {
   return line.starts_with("Planet Nam");
 }
 
+// ---- Figures
+
+// The PlanetLine, the LocationLine and the line after it each hold a figure from column 64 on,
+// which the writers read in three columns.
+inline constexpr int kFigureColumn = 64;
+inline constexpr int kFigureWidth = 3;
+
+// The number of the figure of any of these lines.
+inline std::int64_t FigureNumber(std::string_view line) {
+  return ColumnsNumber<kFigureWidth>(line, kFigureColumn);
+}
+
 // ---- PlanetLine
 
 inline constexpr int kPlanetNameColumn = 14;
@@ -149,7 +170,8 @@ inline constexpr int kPlanetNameLength = 22;
 // quick build and the configuration record from columns 64-66.
 enum class PlanetFigureSpan { OrdersScreen, OrdersFile };
 constexpr std::string_view PlanetFigure(std::string_view planetLine, PlanetFigureSpan span) {
-  return Field(planetLine, 64, span == PlanetFigureSpan::OrdersScreen ? 4 : 3);
+  return Field(planetLine, kFigureColumn,
+               span == PlanetFigureSpan::OrdersScreen ? 4 : kFigureWidth);
 }
 
 // The planet's name: columns 14-35, between "Planet Name: " and the planet's class, without the
@@ -162,7 +184,7 @@ constexpr std::string_view PlanetName(std::string_view planetLine) {
 
 // Columns 64-66.
 constexpr std::string_view LocationFigure(std::string_view locationLine) {
-  return Field(locationLine, 64, 3);
+  return Field(locationLine, kFigureColumn, kFigureWidth);
 }
 
 // The build orders writer and the quick build take columns 22-26, the commissioning run 22-27.
@@ -215,7 +237,7 @@ constexpr std::string_view LocationKey(std::string_view locationLine) {
 
 // Columns 64-66.
 constexpr std::string_view ThirdLineFigure(std::string_view thirdLine) {
-  return Field(thirdLine, 64, 3);
+  return Field(thirdLine, kFigureColumn, kFigureWidth);
 }
 
 // ---- CreditsLine (record P + 3)
@@ -225,7 +247,7 @@ bool HasCreditsLabel(std::string_view line);
 // Columns 64-67 without trailing blanks (leading blanks stay: «  75» is shown as it stands).
 std::string AvailableCredits(std::string_view creditsLine);
 inline std::int64_t AvailableCreditsNumber(std::string_view creditsLine) {
-  return WholeNumberOf(Field(creditsLine, 64, 4));
+  return ColumnsNumber<4>(creditsLine, 64);
 }
 
 // ---- SuLine (record P + 4)
@@ -233,7 +255,7 @@ inline std::int64_t AvailableCreditsNumber(std::string_view creditsLine) {
 // Columns 17-20, counted only when column 22 holds "a"; otherwise 0.
 inline std::int64_t ArmyCount(std::string_view suLine) {
   if (Field(suLine, 22, 1) != "a") return 0;
-  return WholeNumberOf(Field(suLine, 17, 4));
+  return ColumnsNumber<4>(suLine, 17);
 }
 
 // The planet orders screen looks for "star" from column 63 on, the quick build for "starbase".

@@ -106,7 +106,7 @@ struct ShipEntry {
 inline std::optional<ShipEntry> ShipEntryOf(std::string_view line, ShipColumns columns) {
   const std::optional<UnitCode> unit = UnitOfTypeCode(Field(line, columns.typeColumn, 2));
   if (!unit) return std::nullopt;
-  return ShipEntry{*unit, WholeNumberOf(Field(line, columns.typeColumn - 3, 3))};
+  return ShipEntry{*unit, ColumnsNumber<3>(line, columns.typeColumn - 3)};
 }
 
 }  // namespace quorvane
