@@ -124,6 +124,14 @@ void BM_ReadReportAndCopyOutputs(benchmark::State& state) {
   bench::CountPeakMemory(state);
 }
 
+// The same bytes read and written, with the write made durable as the writer's files are: the
+// baseline of the writer end to end.
+void BM_ReadReportAndWriteOutputsDurably(benchmark::State& state) {
+  const fs::path& folder = Folder(static_cast<int>(state.range(0)));
+  bench::ReadAndWriteDurably(state, folder / kReport,
+                             FileBytes(folder / "build") + FileBytes(folder / ConfigFile::kName));
+}
+
 // The whole writer, end to end: the orders file on disk and taldrex.cfg read and written back.
 void BM_ManualOrders(benchmark::State& state) {
   const fs::path& folder = Folder(static_cast<int>(state.range(0)));
@@ -218,6 +226,7 @@ void BM_ManualOrdersLargeConfig(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadReportAndCopyOutputs)->Apply(ReportSizes);
+BENCHMARK(BM_ReadReportAndWriteOutputsDurably)->Apply(ReportSizes);
 BENCHMARK(BM_ManualOrders)->Apply(ReportSizes);
 BENCHMARK(BM_ManualOrdersWalk)->Apply(ReportSizes);
 BENCHMARK(BM_ManualOrdersFirstRun)->Apply(ReportSizes);

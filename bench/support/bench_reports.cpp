@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -110,6 +111,36 @@ void BM_BlockRead(benchmark::State& state) {
   }
   state.SetComplexityN(planets);
   state.SetBytesProcessed(state.iterations() * ReportBytes(planets));
+}
+
+void ReadAndWriteDurably(benchmark::State& state, const std::filesystem::path& report,
+                         std::int64_t written) {
+  const std::filesystem::path target = report.parent_path() / "durable-copy";
+  const std::filesystem::path fresh = report.parent_path() / "durable-copy.new";
+  std::vector<char> block(128 * 1024, 'c');
+  for (auto _ : state) {
+    const int in = ::open(report.c_str(), O_RDONLY);
+    if (in < 0) std::abort();
+    std::int64_t total = 0;
+    for (ssize_t got; (got = ::read(in, block.data(), block.size())) > 0;) total += got;
+    ::close(in);
+    benchmark::DoNotOptimize(total);
+    const int out = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0) std::abort();
+    for (std::int64_t left = written; left > 0;) {
+      const auto size = static_cast<std::size_t>(
+          std::min<std::int64_t>(left, static_cast<std::int64_t>(block.size())));
+      if (::write(out, block.data(), size) != static_cast<ssize_t>(size)) std::abort();
+      left -= static_cast<std::int64_t>(size);
+    }
+    if (::fsync(out) != 0 || ::close(out) != 0) std::abort();
+    std::filesystem::rename(fresh, target);
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(
+      state.iterations() *
+      (static_cast<std::int64_t>(std::filesystem::file_size(report)) + written));
+  state.counters["written_MB"] = static_cast<double>(written) / 1e6;
 }
 
 }  // namespace quorvane::bench

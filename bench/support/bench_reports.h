@@ -59,4 +59,11 @@ void CountPeakMemory(benchmark::State& state);
 void BM_PlainRead(benchmark::State& state);
 void BM_BlockRead(benchmark::State& state);
 
+// What a command that reads a report and writes `written` bytes as a whole-or-untouched file
+// cannot do with less: the report read in 128 KiB blocks, and a new file of that size written in
+// 128 KiB blocks beside it, synced and renamed over the old one. The baseline of a walk measured
+// end to end.
+void ReadAndWriteDurably(benchmark::State& state, const std::filesystem::path& report,
+                         std::int64_t written);
+
 }  // namespace quorvane::bench
