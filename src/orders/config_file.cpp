@@ -243,13 +243,16 @@ ConfigFile::ConfigFile(FileSlots& files, std::chrono::milliseconds lockWait,
     : files_(files), lockWait_(lockWait), held_(std::max<std::size_t>(recordsHeld, 2)) {}
 
 ConfigFile::Key ConfigFile::KeyOf(const char* columns) {
-  // The seven bytes in reading order, the first one highest.
-  std::uint64_t bytes = 0;
-  std::memcpy(&bytes, columns, kKeyLength);
+  // The seven bytes in reading order, the first one highest: two loads of four that share the
+  // fourth byte, which a copy of seven bytes would take three loads and their shifts for.
+  std::uint32_t front;
+  std::uint32_t back;
+  std::memcpy(&front, columns, sizeof front);
+  std::memcpy(&back, columns + kKeyLength - sizeof back, sizeof back);
   if constexpr (std::endian::native == std::endian::little) {
-    return __builtin_bswap64(bytes) >> 8;
+    return std::uint64_t{__builtin_bswap32(front)} << 24 | __builtin_bswap32(back);
   } else {
-    return bytes >> 8;
+    return std::uint64_t{front} << 24 | back;
   }
 }
 
