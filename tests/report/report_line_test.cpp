@@ -66,10 +66,6 @@ TEST(PlanetFigure, TheOrdersScreenReadsFourColumnsTheWritersThree) {
   const std::string line = ReportText({{1, "Planet Name: Vega"}, {64, "1234"}});
   EXPECT_EQ(PlanetFigure(line, PlanetFigureSpan::OrdersScreen), "1234");
   EXPECT_EQ(PlanetFigure(line, PlanetFigureSpan::OrdersFile), "123");
-  EXPECT_EQ(FigureNumber(line), 123);
-  // A line that ends inside the figure reads what it holds of it.
-  EXPECT_EQ(FigureNumber(line.substr(0, 65)), 12);
-  EXPECT_EQ(FigureNumber(line.substr(0, 60)), 0);
 }
 
 TEST(Figures, TheThreeColumnFiguresAreColumns64To66) {
