@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/number.h"
 #include "report/planet_report.h"
 #include "report/report_line.h"
 #include "report/ship_entry.h"
@@ -42,7 +43,7 @@ struct PlanetRow {
   bool hasPurchaseLine = false;
   KeptText<kReportLineLength> purchaseLine;
 
-  std::int64_t PlanetFigureNumber() const;
+  std::int64_t PlanetFigureNumber() const { return WholeNumberOf(planetFigure.View()); }
 };
 
 class PlanetRows {
@@ -55,27 +56,27 @@ class PlanetRows {
   bool Next(PlanetRow& row);
 
  private:
+  // The report has ended: it is rewound and the walk is over. Returns `found`.
+  bool Ended(bool found);
   void Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row);
-  // Takes record n of the block, after the PlanetLine, and says whether the block goes on, is
-  // closed by it (n is its "Ex" line) or has ended before it (n is the next PlanetLine).
-  enum class Taken { kMore, kClosed, kNextPlanet };
-  Taken Take(std::int64_t n, ReportLine line, PlanetRow& row);
-  // The ships of a line of the ships section, kept until the next line shows what it is.
-  void Pend(ReportLine line);
-  // The entries of the last ship line read, now that it is known not to be the PurchaseLine.
-  void CommitShips(PlanetRow& row);
+  // The fields of the line k records after the PlanetLine (k from 1 to 3).
+  void TakePlaced(std::int64_t k, ReportLine line, PlanetRow& row);
+  void TakeSuLine(ReportLine line, PlanetRow& row);
+  // The entries of a line of the ships section, added to the columns still open. The last line
+  // may yet prove to be the PurchaseLine: DropLastShips then takes its entries back.
+  void TakeShips(ReportLine line, PlanetRow& row);
+  void DropLastShips(PlanetRow& row);
 
   PlanetReport& report_;
   std::int64_t next_ = 1;  // where the search for the next PlanetLine starts; 0 after the end
   // The block being read: whether its SuLine and BuLine have been met, whether each column still
-  // lists ships, and the entries of the last ship line read, which may yet be the PurchaseLine.
+  // lists ships, and whether the last ship line read added an entry to each.
   bool suLine_ = false;
   bool ships_ = false;
   bool buildingOpen_ = false;
   bool dockedOpen_ = false;
-  bool pending_ = false;
-  std::optional<ShipEntry> pendingBuilding_;
-  std::optional<ShipEntry> pendingDocked_;
+  bool tookBuilding_ = false;
+  bool tookDocked_ = false;
 };
 
 }  // namespace quorvane
