@@ -1,5 +1,7 @@
 #include "report/planet_rows.h"
 
+#include <utility>
+
 #include "report/number.h"
 
 namespace quorvane {
@@ -8,8 +10,41 @@ namespace {
 // The search for a planet's "Ex" line starts this many records after its PlanetLine.
 constexpr std::int64_t kExSearchFrom = 6;
 
+// Columns 1-2 of the kinds of line the walk looks for, as one number each.
+constexpr unsigned kPlanetLine = KindCode(ReportLineKind::PlanetLine);
+constexpr unsigned kSuLine = KindCode(ReportLineKind::SuLine);
+constexpr unsigned kBuLine = KindCode(ReportLineKind::BuLine);
+constexpr unsigned kExLine = KindCode(ReportLineKind::ExLine);
+
 bool IsPlanetLine(ReportLine line) {
   return KindOf(line) == ReportLineKind::PlanetLine;
+}
+
+// The full number rule, kept out of the way of the walk's straight path.
+[[gnu::noinline]] std::int64_t FullNumberOf(std::string_view text) {
+  return WholeNumberOf(text);
+}
+
+// WholeNumberOf a field of N characters. While they are digits and blanks, as they nearly always
+// are, each character takes the same few steps without a branch; any other character sends the
+// field to the full rule. Always inlined, like the other steps the walk takes for every record or
+// every ship line: a call costs as much as the step.
+template <std::size_t N>
+[[gnu::always_inline]] inline std::int64_t FieldNumber(std::string_view field) {
+  static_assert(N <= 9, "the product of the scales stays in 32 bits");
+  if (field.size() != N) return FullNumberOf(field);
+  std::int64_t value = 0;
+  std::uint32_t scales = 1;  // 0 once a character is neither digit nor blank
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((scales *= number_detail::kDigitSteps[static_cast<std::uint8_t>(field[I])].scale,
+      value = value * number_detail::kDigitSteps[static_cast<std::uint8_t>(field[I])].scale +
+              number_detail::kDigitSteps[static_cast<std::uint8_t>(field[I])].digit),
+     ...);
+  }
+  (std::make_index_sequence<N>{});
+  if (scales == 0) [[unlikely]]
+    return FullNumberOf(field);
+  return value;
 }
 
 }  // namespace
@@ -41,15 +76,15 @@ bool PlanetRows::Next(PlanetRow& row) {
     const std::size_t count = held.size() / kReportRecordLength;
     for (; i < count; ++i, ++n) {
       const ReportLine line = RecordOf(held, i);
-      const ReportLineKind kind = KindOf(line);
-      if (kind == ReportLineKind::PlanetLine) {
+      const unsigned kind = TwoCharacters(line[0], line[1]);
+      if (kind == kPlanetLine) {
         next_ = n;
         return true;
       }
       const std::int64_t k = n - row.planetLine;
       if (k <= 3) TakePlaced(k, line, row);
-      if (kind == ReportLineKind::SuLine && !suLine_) TakeSuLine(line, row);
-      if (kind == ReportLineKind::ExLine && k >= kExSearchFrom) {
+      if (kind == kSuLine && !suLine_) TakeSuLine(line, row);
+      if (kind == kExLine && k >= kExSearchFrom) {
         // The record before is the PurchaseLine; the reader holds it unless this run began with
         // the "Ex" line. Its entries were no ships.
         DropLastShips(row);
@@ -60,7 +95,7 @@ bool PlanetRows::Next(PlanetRow& row) {
       }
       if (ships_) {
         TakeShips(line, row);
-      } else if (kind == ReportLineKind::BuLine) {
+      } else if (kind == kBuLine) {
         ships_ = true;
         buildingOpen_ = !ListsNoShips(line, kBuildingColumns);
         dockedOpen_ = !ListsNoShips(line, kDockedColumns);
@@ -81,8 +116,9 @@ bool PlanetRows::Ended(bool found) {
 
 void PlanetRows::Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row) {
   row.planetLine = n;
-  row.name.Take(PlanetName(planetLine));
+  row.name.TakeTrimmed(Field(planetLine, kPlanetNameColumn, kPlanetNameLength));
   row.planetFigure.Take(PlanetFigure(planetLine, PlanetFigureSpan::OrdersScreen));
+  row.planetFigureNumber = FieldNumber<4>(row.planetFigure.View());
   row.location.Clear();
   row.credits.Clear();
   row.locationFigure = row.thirdLineFigure = row.availableCredits = row.armies = 0;
@@ -91,18 +127,19 @@ void PlanetRows::Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row) {
   row.docked.clear();
   row.hasPurchaseLine = false;
   row.purchaseLine.Clear();
-  suLine_ = ships_ = buildingOpen_ = dockedOpen_ = tookBuilding_ = tookDocked_ = false;
+  suLine_ = ships_ = buildingOpen_ = dockedOpen_ = false;
 }
 
-void PlanetRows::TakePlaced(std::int64_t k, ReportLine line, PlanetRow& row) {
+[[gnu::always_inline]] inline void PlanetRows::TakePlaced(std::int64_t k, ReportLine line,
+                                                          PlanetRow& row) {
   if (k == 1) {
-    row.location.Take(WithoutBlanksAround(LocationKey(line)));
-    row.locationFigure = WholeNumberOf(LocationFigure(line));
+    row.location.TakeTrimmed(LocationKey(line));
+    row.locationFigure = FieldNumber<3>(LocationFigure(line));
   } else if (k == 2) {
-    row.thirdLineFigure = WholeNumberOf(ThirdLineFigure(line));
+    row.thirdLineFigure = FieldNumber<3>(ThirdLineFigure(line));
   } else {
     row.credits.Take(Field(line, 64, 4));
-    row.availableCredits = AvailableCreditsNumber(line);
+    row.availableCredits = FieldNumber<4>(row.credits.View());
   }
 }
 
@@ -112,31 +149,26 @@ void PlanetRows::TakeSuLine(ReportLine line, PlanetRow& row) {
   row.starbase = StarbaseMarker(line, StarbaseRule::OrdersScreen);
 }
 
-void PlanetRows::TakeShips(ReportLine line, PlanetRow& row) {
-  // A line without an entry ends its column, whatever follows.
-  tookBuilding_ = tookDocked_ = false;
-  if (buildingOpen_) {
-    if (const std::optional<ShipEntry> entry = ShipEntryOf(line, kBuildingColumns)) {
-      row.building.push_back(*entry);
-      tookBuilding_ = true;
-    } else {
-      buildingOpen_ = false;
-    }
-  }
-  if (dockedOpen_) {
-    if (const std::optional<ShipEntry> entry = ShipEntryOf(line, kDockedColumns)) {
-      row.docked.push_back(*entry);
-      tookDocked_ = true;
-    } else {
-      dockedOpen_ = false;
-    }
-  }
+[[gnu::always_inline]] inline void PlanetRows::TakeShips(ReportLine line, PlanetRow& row) {
+  buildingOpen_ = buildingOpen_ && TakeEntry(line, kBuildingColumns, row.building);
+  dockedOpen_ = dockedOpen_ && TakeEntry(line, kDockedColumns, row.docked);
+}
+
+[[gnu::always_inline]] inline bool PlanetRows::TakeEntry(ReportLine line, ShipColumns columns,
+                                                         std::vector<ShipEntry>& ships) {
+  // As ShipEntryOf reads it.
+  const std::optional<UnitCode> unit = UnitOfTypeCode(Field(line, columns.typeColumn, 2));
+  if (!unit) return false;
+  ships.push_back({*unit, FieldNumber<3>(Field(line, columns.typeColumn - 3, 3))});
+  return true;
 }
 
 void PlanetRows::DropLastShips(PlanetRow& row) {
-  // The columns it may have ended are left ended: the block ends with it.
-  if (tookBuilding_) row.building.pop_back();
-  if (tookDocked_) row.docked.pop_back();
+  // A column still open took an entry from the last line, which was a ship line when the ships
+  // section has begun. The block ends with it, so the columns are left as they are.
+  if (!ships_) return;
+  if (buildingOpen_) row.building.pop_back();
+  if (dockedOpen_) row.docked.pop_back();
 }
 
 }  // namespace quorvane

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,71 @@
 
 namespace quorvane {
 
+namespace row_detail {
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its low byte");
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+inline std::uint64_t WordAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+// The high bit of each byte of the word that is not a blank.
+inline std::uint64_t NonBlanks(std::uint64_t word) {
+  const std::uint64_t bytes = word ^ (kEachByte * ' ');
+  return (((bytes & (kEachByte * 0x7F)) + kEachByte * 0x7F) | bytes) & (kEachByte * 0x80);
+}
+}  // namespace row_detail
+
+// A field of N columns of a line, kept after the reader has moved on, and the part of it a row
+// shows. The field is copied whole at its fixed size, the blanks around the part trimmed a word
+// at a time, and View() is followed by at least Padding() - View().size() more bytes of the
+// field's own or of blanks: a writer may copy Padding() bytes at once and keep View().size().
+template <std::size_t N>
+class RowField {
+ public:
+  static constexpr std::size_t Padding() { return kWords * 8; }
+
+  // The field as it stands; a shorter text is taken with blanks after it.
+  void Take(std::string_view field) {
+    if (field.size() >= N) {
+      std::memcpy(text_.data(), field.data(), N);
+    } else {
+      std::memcpy(text_.data(), field.data(), field.size());
+      std::fill(text_.begin() + field.size(), text_.begin() + N, ' ');
+    }
+    first_ = 0;
+    size_ = static_cast<std::uint8_t>(std::min(field.size(), N));
+  }
+  // The field without the blanks around it.
+  void TakeTrimmed(std::string_view field) {
+    Take(field);
+    std::size_t first = Padding();
+    std::size_t last = 0;
+    for (std::size_t w = 0; w < kWords; ++w) {
+      const std::uint64_t marks = row_detail::NonBlanks(row_detail::WordAt(text_.data() + 8 * w));
+      if (marks == 0) continue;
+      if (first == Padding()) first = 8 * w + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+      last = 8 * w + static_cast<std::size_t>(63 - std::countl_zero(marks)) / 8;
+    }
+    first_ = static_cast<std::uint8_t>(first == Padding() ? 0 : first);
+    size_ = static_cast<std::uint8_t>(first == Padding() ? 0 : last + 1 - first);
+  }
+  void Clear() { first_ = size_ = 0; }
+  std::string_view View() const { return {text_.data() + first_, size_}; }
+
+ private:
+  static constexpr std::size_t kWords = (N + 7) / 8;
+  // The field, blanks up to a whole word, and room for a copy of Padding() bytes from any
+  // shown character.
+  std::array<char, 2 * kWords* 8> text_ = [] {
+    std::array<char, 2 * kWords * 8> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }();
+  std::uint8_t first_ = 0;
+  std::uint8_t size_ = 0;
+};
+
 // One planet block: from its PlanetLine (record P) up to the next PlanetLine or the end of the
 // report. The lines at P + 1 to P + 3 are the LocationLine, the third line and the CreditsLine
 // as the block's layout has them; the SuLine is the first "Su" line after P; the ships section
@@ -26,11 +93,11 @@ namespace quorvane {
 // after P + 6. What a short or odd block lacks reads blank.
 struct PlanetRow {
   std::int64_t planetLine = 0;
-  KeptText<kPlanetNameLength> name;  // PlanetName
-  KeptText<7> location;              // LocationKey without the blanks around it
+  RowField<kPlanetNameLength> name;  // PlanetName
+  RowField<7> location;              // LocationKey without the blanks around it
   // As the planet orders screen reads them, for the credits it works out.
-  KeptText<4> planetFigure;  // columns 64-67 of the PlanetLine
-  KeptText<4> credits;       // columns 64-67 of the CreditsLine
+  RowField<4> planetFigure;  // columns 64-67 of the PlanetLine
+  RowField<4> credits;       // columns 64-67 of the CreditsLine
   std::int64_t locationFigure = 0;
   std::int64_t thirdLineFigure = 0;
   std::int64_t availableCredits = 0;
@@ -41,9 +108,11 @@ struct PlanetRow {
   std::vector<ShipEntry> building;
   std::vector<ShipEntry> docked;
   bool hasPurchaseLine = false;
-  KeptText<kReportLineLength> purchaseLine;
+  RowField<kReportLineLength> purchaseLine;
 
-  std::int64_t PlanetFigureNumber() const { return WholeNumberOf(planetFigure.View()); }
+  std::int64_t planetFigureNumber = 0;  // the number of planetFigure
+
+  std::int64_t PlanetFigureNumber() const { return planetFigureNumber; }
 };
 
 class PlanetRows {
@@ -62,21 +131,22 @@ class PlanetRows {
   // The fields of the line k records after the PlanetLine (k from 1 to 3).
   void TakePlaced(std::int64_t k, ReportLine line, PlanetRow& row);
   void TakeSuLine(ReportLine line, PlanetRow& row);
-  // The entries of a line of the ships section, added to the columns still open. The last line
-  // may yet prove to be the PurchaseLine: DropLastShips then takes its entries back.
+  // The entries of a line of the ships section, added to the columns still open; a line without
+  // an entry ends its column. The last line may yet prove to be the PurchaseLine: DropLastShips
+  // then takes its entries back.
   void TakeShips(ReportLine line, PlanetRow& row);
+  // The column's entry of the line, added to `ships`; false when the line has none there.
+  static bool TakeEntry(ReportLine line, ShipColumns columns, std::vector<ShipEntry>& ships);
   void DropLastShips(PlanetRow& row);
 
   PlanetReport& report_;
   std::int64_t next_ = 1;  // where the search for the next PlanetLine starts; 0 after the end
-  // The block being read: whether its SuLine and BuLine have been met, whether each column still
-  // lists ships, and whether the last ship line read added an entry to each.
+  // The block being read: whether its SuLine and BuLine have been met, and whether each column
+  // still lists ships (then the last ship line added an entry to it).
   bool suLine_ = false;
   bool ships_ = false;
   bool buildingOpen_ = false;
   bool dockedOpen_ = false;
-  bool tookBuilding_ = false;
-  bool tookDocked_ = false;
 };
 
 }  // namespace quorvane
