@@ -113,24 +113,41 @@ char* PutGlyphs(char* at, std::string_view cp437, bool json) {
   return at;
 }
 
+// A row's text, copied at its field's fixed size when no byte of it needs anything: the bytes
+// copied past its end are written over by what follows.
+template <std::size_t N>
+char* PutPlain(char* at, const RowField<N>& text) {
+  std::memcpy(at, text.View().data(), RowField<N>::Padding());
+  return at + text.View().size();
+}
+
 // A field of CSV text: quoted when it holds a comma or a quote (no line break can come from the
-// report). Text that needs nothing is copied as it stands.
-char* PutCsvText(char* at, std::string_view cp437) {
-  const unsigned needs = NeedsOf(cp437);
+// report).
+template <std::size_t N>
+char* PutCsvText(char* at, const RowField<N>& text) {
+  const unsigned needs = NeedsOf(text.View());
   const bool quoted = (needs & (kQuote | kComma)) != 0;
   if (quoted) *at++ = '"';
-  at = (needs & (kGlyph | kQuote)) == 0 ? Put(at, cp437) : PutGlyphs(at, cp437, false);
+  at = (needs & (kGlyph | kQuote)) == 0 ? PutPlain(at, text) : PutGlyphs(at, text.View(), false);
   if (quoted) *at++ = '"';
   return at;
 }
 
 // A JSON string.
-char* PutJsonText(char* at, std::string_view cp437) {
+template <std::size_t N>
+char* PutJsonText(char* at, const RowField<N>& text) {
   *at++ = '"';
-  const unsigned needs = NeedsOf(cp437);
-  at = (needs & (kGlyph | kQuote | kBackslash)) == 0 ? Put(at, cp437) : PutGlyphs(at, cp437, true);
+  const unsigned needs = NeedsOf(text.View());
+  at = (needs & (kGlyph | kQuote | kBackslash)) == 0 ? PutPlain(at, text)
+                                                     : PutGlyphs(at, text.View(), true);
   *at++ = '"';
   return at;
+}
+
+// A ship entry's type code.
+char* PutTypeCode(char* at, UnitCode unit) {
+  std::memcpy(at, TypeCodeOf(unit).data(), 2);  // every unit a ship entry holds has one
+  return at + 2;
 }
 
 // The units of the purchase record in catalogue order, with the names the columns and keys use.
@@ -166,8 +183,10 @@ std::int64_t Shown(std::int64_t value) {
 // The planet's stored PurchaseRecord: its PurchaseLine when that holds one (columns 50-53 not all
 // blank), otherwise empty.
 std::string_view StoredRecord(const PlanetRow& row) {
+  if (!row.hasPurchaseLine) return {};
+  // HasPurchaseRecord, on the whole line the row holds.
   const std::string_view line = row.purchaseLine.View();
-  return row.hasPurchaseLine && HasPurchaseRecord(line) ? line : std::string_view{};
+  return Field(line, 50, 4) != "    " ? line : std::string_view{};
 }
 
 // What the planet orders screen shows as the planet's credits when it arrives there: with a
@@ -176,7 +195,8 @@ std::string_view StoredRecord(const PlanetRow& row) {
 // Blanks count for nothing wherever they stand, so the credits' number is the one the row holds.
 std::int64_t SpendableCredits(const PlanetRow& row, std::string_view record) {
   if (!record.empty()) {
-    return Shown(WholeNumberOf(Field(record, 71, 7)) - WholeNumberOf(Field(record, 50, 7)));
+    return Shown(FixedFieldNumber<7>(Field(record, 71, 7)) -
+                 FixedFieldNumber<7>(Field(record, 50, 7)));
   }
   const std::int64_t figure = row.PlanetFigureNumber();
   if (row.availableCredits >= figure && !row.starbase) return Shown(figure - 1);
@@ -192,20 +212,20 @@ struct Bought {
 };
 Bought BoughtOf(std::string_view record, UnitCode unit) {
   const std::string_view field = Field(record, kPurchaseFieldWidth * ToInt(unit) - 6, 7);
-  if (field.find_first_not_of(' ') == std::string_view::npos) return {};
-  const std::int64_t quantity = WholeNumberOf(Field(field, 3, 4));
+  if (field == "       ") return {};  // the whole line is held, so the field has its 7 characters
+  const std::int64_t quantity = FixedFieldNumber<4>(Field(field, 3, 4));
   return {.any = true,
           .quantity = quantity,
-          .credits = WholeNumberOf(Field(field, 1, 2)) * quantity,
+          .credits = FixedFieldNumber<2>(Field(field, 1, 2)) * quantity,
           .permanent = Field(field, 7, 1) == "P"};
 }
 
 // Characters 1-4 of field 8 and field 11 of a stored record.
 std::int64_t CreditsUsed(std::string_view record) {
-  return WholeNumberOf(Field(record, 50, 4));
+  return FixedFieldNumber<4>(Field(record, 50, 4));
 }
 std::int64_t StartingCredits(std::string_view record) {
-  return WholeNumberOf(Field(record, 71, 7));
+  return FixedFieldNumber<7>(Field(record, 71, 7));
 }
 
 class CsvTable {
@@ -231,9 +251,9 @@ class CsvTable {
   void Row(const PlanetRow& row) {
     const std::string_view record = StoredRecord(row);
     char* at = out_.Room();
-    at = PutCsvText(at, row.name.View());
+    at = PutCsvText(at, row.name);
     *at++ = ',';
-    at = PutCsvText(at, row.location.View());
+    at = PutCsvText(at, row.location);
     for (const std::int64_t figure :
          {row.PlanetFigureNumber(), row.locationFigure, row.thirdLineFigure, row.availableCredits,
           SpendableCredits(row, record), row.armies}) {
@@ -281,7 +301,7 @@ class CsvTable {
         out_.Done(at);
         at = Put(out_.Room(), ' ');
       }
-      at = Put(at, TypeCodeOf(ships[i].unit));
+      at = PutTypeCode(at, ships[i].unit);
       *at++ = ':';
       at = PutDecimal(at, ships[i].count);
     }
@@ -309,9 +329,9 @@ class JsonTable {
     at = first_ ? Put(at, "\n") : Put(at, ",\n");
     first_ = false;
     at = Put(at, R"({"name":)");
-    at = PutJsonText(at, row.name.View());
+    at = PutJsonText(at, row.name);
     at = Put(at, R"(,"location":)");
-    at = PutJsonText(at, row.location.View());
+    at = PutJsonText(at, row.location);
     at = Put(at, R"(,"planet_figure":)");
     at = PutDecimal(at, row.PlanetFigureNumber());
     at = Put(at, R"(,"location_figure":)");
@@ -347,7 +367,7 @@ class JsonTable {
       at = Put(at, R"({"unit_code":)");
       at = PutDecimal(at, ToInt(ships[i].unit));
       at = Put(at, R"(,"type":")");
-      at = Put(at, TypeCodeOf(ships[i].unit));
+      at = PutTypeCode(at, ships[i].unit);
       at = Put(at, R"(","count":)");
       at = PutDecimal(at, ships[i].count);
       out_.Done(Put(at, '}'));

@@ -1,7 +1,5 @@
 #include "report/planet_rows.h"
 
-#include <utility>
-
 #include "report/number.h"
 
 namespace quorvane {
@@ -20,34 +18,11 @@ bool IsPlanetLine(ReportLine line) {
   return KindOf(line) == ReportLineKind::PlanetLine;
 }
 
-// The full number rule, kept out of the way of the walk's straight path.
-[[gnu::noinline]] std::int64_t FullNumberOf(std::string_view text) {
+}  // namespace
+
+std::int64_t row_detail::FullNumberOf(std::string_view text) {
   return WholeNumberOf(text);
 }
-
-// WholeNumberOf a field of N characters. While they are digits and blanks, as they nearly always
-// are, each character takes the same few steps without a branch; any other character sends the
-// field to the full rule. Always inlined, like the other steps the walk takes for every record or
-// every ship line: a call costs as much as the step.
-template <std::size_t N>
-[[gnu::always_inline]] inline std::int64_t FieldNumber(std::string_view field) {
-  static_assert(N <= 9, "the product of the scales stays in 32 bits");
-  if (field.size() != N) return FullNumberOf(field);
-  std::int64_t value = 0;
-  std::uint32_t scales = 1;  // 0 once a character is neither digit nor blank
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    ((scales *= number_detail::kDigitSteps[static_cast<std::uint8_t>(field[I])].scale,
-      value = value * number_detail::kDigitSteps[static_cast<std::uint8_t>(field[I])].scale +
-              number_detail::kDigitSteps[static_cast<std::uint8_t>(field[I])].digit),
-     ...);
-  }
-  (std::make_index_sequence<N>{});
-  if (scales == 0) [[unlikely]]
-    return FullNumberOf(field);
-  return value;
-}
-
-}  // namespace
 
 PlanetRows::PlanetRows(PlanetReport& report) : report_(report) {
   report_.Rewind();
@@ -118,7 +93,7 @@ void PlanetRows::Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row) {
   row.planetLine = n;
   row.name.TakeTrimmed(Field(planetLine, kPlanetNameColumn, kPlanetNameLength));
   row.planetFigure.Take(PlanetFigure(planetLine, PlanetFigureSpan::OrdersScreen));
-  row.planetFigureNumber = FieldNumber<4>(row.planetFigure.View());
+  row.planetFigureNumber = FixedFieldNumber<4>(row.planetFigure.View());
   row.location.Clear();
   row.credits.Clear();
   row.locationFigure = row.thirdLineFigure = row.availableCredits = row.armies = 0;
@@ -134,12 +109,12 @@ void PlanetRows::Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row) {
                                                           PlanetRow& row) {
   if (k == 1) {
     row.location.TakeTrimmed(LocationKey(line));
-    row.locationFigure = FieldNumber<3>(LocationFigure(line));
+    row.locationFigure = FixedFieldNumber<3>(LocationFigure(line));
   } else if (k == 2) {
-    row.thirdLineFigure = FieldNumber<3>(ThirdLineFigure(line));
+    row.thirdLineFigure = FixedFieldNumber<3>(ThirdLineFigure(line));
   } else {
     row.credits.Take(Field(line, 64, 4));
-    row.availableCredits = FieldNumber<4>(row.credits.View());
+    row.availableCredits = FixedFieldNumber<4>(row.credits.View());
   }
 }
 
@@ -159,7 +134,7 @@ void PlanetRows::TakeSuLine(ReportLine line, PlanetRow& row) {
   // As ShipEntryOf reads it.
   const std::optional<UnitCode> unit = UnitOfTypeCode(Field(line, columns.typeColumn, 2));
   if (!unit) return false;
-  ships.push_back({*unit, FieldNumber<3>(Field(line, columns.typeColumn - 3, 3))});
+  ships.push_back({*unit, FixedFieldNumber<3>(Field(line, columns.typeColumn - 3, 3))});
   return true;
 }
 
