@@ -22,28 +22,35 @@ namespace quorvane {
 namespace {
 
 // What the command writes, collected and written in large blocks. A row is put together in place
-// at a cursor: Room gives where the next bytes go, with room for kRoom of them, and Done takes the
-// cursor back. No allocation, call or system call of its own per field or row.
+// at a cursor: Room gives where the next bytes go with room for kRoom of them, Room(at) keeps what
+// was written up to `at` and gives room again, and Done keeps what was written. No allocation,
+// call or system call of its own per field or row.
 class Output {
  public:
-  // The most a writer puts between a Room and its Done: a row's fixed fields, one ship entry or
-  // the purchases and the row's end.
+  // The most a writer puts between two calls: a row's fixed fields, one ship entry, or the
+  // purchases and the row's end.
   static constexpr std::size_t kRoom = 4096;
 
-  explicit Output(int fd) : fd_(fd), buffer_(kBlock + kRoom) {}
+  explicit Output(int fd)
+      : fd_(fd), buffer_(kBlock + kRoom), at_(buffer_.data()), full_(buffer_.data() + kBlock) {}
 
   char* Room() {
-    if (used_ > kBlock) Flush();
-    return buffer_.data() + used_;
+    if (at_ > full_) [[unlikely]]
+      Flush();
+    return at_;
   }
-  void Done(const char* at) { used_ = static_cast<std::size_t>(at - buffer_.data()); }
+  char* Room(char* at) {
+    at_ = at;
+    return Room();
+  }
+  void Done(char* at) { at_ = at; }
 
   // Writes what is collected; false once a write has failed, with error() saying why.
   bool Flush() {
-    if (error_ == 0 && used_ > 0) {
-      error_ = WriteAll(fd_, std::string_view(buffer_.data(), used_));
-    }
-    used_ = 0;
+    const std::string_view collected(buffer_.data(),
+                                     static_cast<std::size_t>(at_ - buffer_.data()));
+    if (error_ == 0 && !collected.empty()) error_ = WriteAll(fd_, collected);
+    at_ = buffer_.data();
     return error_ == 0;
   }
   std::error_code error() const { return {error_, std::generic_category()}; }
@@ -53,7 +60,8 @@ class Output {
 
   int fd_;
   std::vector<char> buffer_;
-  std::size_t used_ = 0;
+  char* at_;
+  char* full_;  // past it, the next Room writes the block out
   int error_ = 0;
 };
 
@@ -244,7 +252,7 @@ class CsvTable {
       }
     }
     header += ",credits_used,starting_credits\r\n";
-    static_assert(Output::kRoom >= 1024);
+    static_assert(Output::kRoom >= 1024, "the header fits");
     out_.Done(Put(out_.Room(), header));
   }
 
@@ -260,12 +268,11 @@ class CsvTable {
       *at++ = ',';
       at = PutDecimal(at, figure);
     }
-    at = Put(at, ',');
+    *at++ = ',';
     at = PutBoolean(at, row.starbase);
-    out_.Done(at);
-    Ships(row.building);
-    Ships(row.docked);
-    at = out_.Room();
+    at = Ships(at, row.building);
+    at = Ships(at, row.docked);
+    at = out_.Room(at);
     if (record.empty()) {
       out_.Done(Put(at, ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n"));
       return;
@@ -294,18 +301,17 @@ class CsvTable {
 
  private:
   // The entries of a column as "de:2 cr:1": type code and count.
-  void Ships(const std::vector<ShipEntry>& ships) {
-    char* at = Put(out_.Room(), ',');
+  char* Ships(char* at, const std::vector<ShipEntry>& ships) {
+    *at++ = ',';
     for (std::size_t i = 0; i < ships.size(); ++i) {
-      if (i > 0) {
-        out_.Done(at);
-        at = Put(out_.Room(), ' ');
-      }
+      at = out_.Room(at);
+      *at = ' ';
+      at += i > 0 ? 1 : 0;  // the blank between entries, written always and kept after the first
       at = PutTypeCode(at, ships[i].unit);
       *at++ = ':';
       at = PutDecimal(at, ships[i].count);
     }
-    out_.Done(at);
+    return at;
   }
 
   Output& out_;
@@ -347,12 +353,10 @@ class JsonTable {
     at = Put(at, R"(,"starbase":)");
     at = PutBoolean(at, row.starbase);
     at = Put(at, R"(,"building":[)");
-    out_.Done(at);
-    Ships(row.building);
-    at = Put(out_.Room(), R"(],"docked":[)");
-    out_.Done(at);
-    Ships(row.docked);
-    at = Put(out_.Room(), R"(],"purchases":)");
+    at = Ships(at, row.building);
+    at = Put(at, R"(],"docked":[)");
+    at = Ships(at, row.docked);
+    at = Put(out_.Room(at), R"(],"purchases":)");
     at = Purchases(at, record);
     out_.Done(Put(at, '}'));
   }
@@ -360,18 +364,20 @@ class JsonTable {
   void End() { out_.Done(first_ ? Put(out_.Room(), "]\n") : Put(out_.Room(), "\n]\n")); }
 
  private:
-  void Ships(const std::vector<ShipEntry>& ships) {
+  char* Ships(char* at, const std::vector<ShipEntry>& ships) {
     for (std::size_t i = 0; i < ships.size(); ++i) {
-      char* at = out_.Room();
-      if (i > 0) *at++ = ',';
+      at = out_.Room(at);
+      *at = ',';
+      at += i > 0 ? 1 : 0;  // the comma between entries, written always and kept after the first
       at = Put(at, R"({"unit_code":)");
       at = PutDecimal(at, ToInt(ships[i].unit));
       at = Put(at, R"(,"type":")");
       at = PutTypeCode(at, ships[i].unit);
       at = Put(at, R"(","count":)");
       at = PutDecimal(at, ships[i].count);
-      out_.Done(Put(at, '}'));
+      *at++ = '}';
     }
+    return at;
   }
 
   // The stored PurchaseRecord: each unit bought, the credits used and the starting credits; null

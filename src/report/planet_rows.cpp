@@ -18,6 +18,23 @@ bool IsPlanetLine(ReportLine line) {
   return KindOf(line) == ReportLineKind::PlanetLine;
 }
 
+// The planet orders screen's StarbaseMarker: "star" in the line from column 63 on. Looked for a
+// word at a time, as a SuLine's last columns seldom hold an "s".
+bool HasStarFrom63(ReportLine line) {
+  if (line.size() != kReportLineLength) return StarbaseMarker(line, StarbaseRule::OrdersScreen);
+  constexpr std::size_t kFirst = 62;                    // column 63, from 0
+  constexpr std::size_t kLast = kReportLineLength - 4;  // the last place "star" fits
+  for (std::size_t base = kFirst; base <= kLast; base += 8) {
+    std::uint64_t marks = row_detail::BytesEqual(row_detail::WordAt(line.data() + base), 's');
+    if (kLast - base < 7) marks &= (std::uint64_t{1} << (8 * (kLast - base + 1))) - 1;
+    for (; marks != 0; marks &= marks - 1) {
+      const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+      if (line.substr(at, 4) == "star") return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::int64_t row_detail::FullNumberOf(std::string_view text) {
@@ -120,8 +137,9 @@ void PlanetRows::Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row) {
 
 void PlanetRows::TakeSuLine(ReportLine line, PlanetRow& row) {
   suLine_ = true;
-  row.armies = ArmyCount(line);
-  row.starbase = StarbaseMarker(line, StarbaseRule::OrdersScreen);
+  // As ArmyCount and the planet orders screen's StarbaseMarker read them.
+  row.armies = Field(line, 22, 1) == "a" ? FixedFieldNumber<4>(Field(line, 17, 4)) : 0;
+  row.starbase = HasStarFrom63(line);
 }
 
 [[gnu::always_inline]] inline void PlanetRows::TakeShips(ReportLine line, PlanetRow& row) {

@@ -30,10 +30,16 @@ inline std::uint64_t WordAt(const char* at) {
   std::memcpy(&word, at, sizeof word);
   return word;
 }
-// The high bit of each byte of the word that is not a blank.
-inline std::uint64_t NonBlanks(std::uint64_t word) {
-  const std::uint64_t bytes = word ^ (kEachByte * ' ');
+// The high bit of each byte of the word that is not c, and of each that is.
+inline std::uint64_t BytesOtherThan(std::uint64_t word, char c) {
+  const std::uint64_t bytes = word ^ (kEachByte * static_cast<std::uint8_t>(c));
   return (((bytes & (kEachByte * 0x7F)) + kEachByte * 0x7F) | bytes) & (kEachByte * 0x80);
+}
+inline std::uint64_t BytesEqual(std::uint64_t word, char c) {
+  return BytesOtherThan(word, c) ^ (kEachByte * 0x80);
+}
+inline std::uint64_t NonBlanks(std::uint64_t word) {
+  return BytesOtherThan(word, ' ');
 }
 // WholeNumberOf, out of the way of the straight paths that call it.
 [[gnu::noinline]] std::int64_t FullNumberOf(std::string_view text);
@@ -81,19 +87,25 @@ class RowField {
     first_ = 0;
     size_ = static_cast<std::uint8_t>(std::min(field.size(), N));
   }
-  // The field without the blanks around it.
+  // The field without the blanks around it: the first word with a character that is not a blank
+  // from the front, and the last from the back.
   void TakeTrimmed(std::string_view field) {
     Take(field);
-    std::size_t first = Padding();
-    std::size_t last = 0;
-    for (std::size_t w = 0; w < kWords; ++w) {
-      const std::uint64_t marks = row_detail::NonBlanks(row_detail::WordAt(text_.data() + 8 * w));
-      if (marks == 0) continue;
-      if (first == Padding()) first = 8 * w + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-      last = 8 * w + static_cast<std::size_t>(63 - std::countl_zero(marks)) / 8;
+    std::size_t w = 0;
+    std::uint64_t marks = 0;
+    while (w < kWords && (marks = row_detail::NonBlanks(row_detail::WordAt(&text_[8 * w]))) == 0) {
+      ++w;
     }
-    first_ = static_cast<std::uint8_t>(first == Padding() ? 0 : first);
-    size_ = static_cast<std::uint8_t>(first == Padding() ? 0 : last + 1 - first);
+    if (w == kWords) {
+      size_ = 0;
+      return;
+    }
+    const std::size_t first = 8 * w + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    w = kWords - 1;
+    while ((marks = row_detail::NonBlanks(row_detail::WordAt(&text_[8 * w]))) == 0) --w;
+    const std::size_t last = 8 * w + static_cast<std::size_t>(63 - std::countl_zero(marks)) / 8;
+    first_ = static_cast<std::uint8_t>(first);
+    size_ = static_cast<std::uint8_t>(last + 1 - first);
   }
   void Clear() { first_ = size_ = 0; }
   std::string_view View() const { return {text_.data() + first_, size_}; }
