@@ -262,12 +262,12 @@ class CsvTable {
     at = PutCsvText(at, row.name);
     *at++ = ',';
     at = PutCsvText(at, row.location);
-    for (const std::int64_t figure :
-         {row.PlanetFigureNumber(), row.locationFigure, row.thirdLineFigure, row.availableCredits,
-          SpendableCredits(row, record), row.armies}) {
-      *at++ = ',';
-      at = PutDecimal(at, figure);
-    }
+    at = PutDecimal(Put(at, ','), row.PlanetFigureNumber());
+    at = PutDecimal(Put(at, ','), row.locationFigure);
+    at = PutDecimal(Put(at, ','), row.thirdLineFigure);
+    at = PutDecimal(Put(at, ','), row.availableCredits);
+    at = PutDecimal(Put(at, ','), SpendableCredits(row, record));
+    at = PutDecimal(Put(at, ','), row.armies);
     *at++ = ',';
     at = PutBoolean(at, row.starbase);
     at = Ships(at, row.building);

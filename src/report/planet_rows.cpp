@@ -60,6 +60,7 @@ bool PlanetRows::Next(PlanetRow& row) {
   }
   n += static_cast<std::int64_t>(i);
   Begin(n, RecordOf(held, i), row);
+  Block block;
   // Its block, record by record through each run the reader holds: one call into the reader per
   // run, not per record.
   ++n;
@@ -75,23 +76,26 @@ bool PlanetRows::Next(PlanetRow& row) {
       }
       const std::int64_t k = n - row.planetLine;
       if (k <= 3) TakePlaced(k, line, row);
-      if (kind == kSuLine && !suLine_) TakeSuLine(line, row);
+      if (kind == kSuLine && !block.suLine) {
+        block.suLine = true;
+        TakeSuLine(line, row);
+      }
       if (kind == kExLine && k >= kExSearchFrom) {
         // The record before is the PurchaseLine; the reader holds it unless this run began with
         // the "Ex" line. Its entries were no ships.
-        DropLastShips(row);
+        DropLastShips(block, row);
         row.purchaseLine.Take(i > 0 ? RecordOf(held, i - 1) : report_.ReadLine(n - 1));
         row.hasPurchaseLine = true;
         next_ = n + 1;
         return true;
       }
-      if (ships_) {
-        TakeShips(line, row);
+      if (block.ships) {
+        TakeShips(block, line, row);
       } else if (kind == kBuLine) {
-        ships_ = true;
-        buildingOpen_ = !ListsNoShips(line, kBuildingColumns);
-        dockedOpen_ = !ListsNoShips(line, kDockedColumns);
-        TakeShips(line, row);
+        block.ships = true;
+        block.buildingOpen = !ListsNoShips(line, kBuildingColumns);
+        block.dockedOpen = !ListsNoShips(line, kDockedColumns);
+        TakeShips(block, line, row);
       }
     }
     held = report_.ReadRecords(n);
@@ -119,7 +123,6 @@ void PlanetRows::Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row) {
   row.docked.clear();
   row.hasPurchaseLine = false;
   row.purchaseLine.Clear();
-  suLine_ = ships_ = buildingOpen_ = dockedOpen_ = false;
 }
 
 [[gnu::always_inline]] inline void PlanetRows::TakePlaced(std::int64_t k, ReportLine line,
@@ -136,15 +139,15 @@ void PlanetRows::Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row) {
 }
 
 void PlanetRows::TakeSuLine(ReportLine line, PlanetRow& row) {
-  suLine_ = true;
   // As ArmyCount and the planet orders screen's StarbaseMarker read them.
   row.armies = Field(line, 22, 1) == "a" ? FixedFieldNumber<4>(Field(line, 17, 4)) : 0;
   row.starbase = HasStarFrom63(line);
 }
 
-[[gnu::always_inline]] inline void PlanetRows::TakeShips(ReportLine line, PlanetRow& row) {
-  buildingOpen_ = buildingOpen_ && TakeEntry(line, kBuildingColumns, row.building);
-  dockedOpen_ = dockedOpen_ && TakeEntry(line, kDockedColumns, row.docked);
+[[gnu::always_inline]] inline void PlanetRows::TakeShips(Block& block, ReportLine line,
+                                                         PlanetRow& row) {
+  block.buildingOpen = block.buildingOpen && TakeEntry(line, kBuildingColumns, row.building);
+  block.dockedOpen = block.dockedOpen && TakeEntry(line, kDockedColumns, row.docked);
 }
 
 [[gnu::always_inline]] inline bool PlanetRows::TakeEntry(ReportLine line, ShipColumns columns,
@@ -156,12 +159,12 @@ void PlanetRows::TakeSuLine(ReportLine line, PlanetRow& row) {
   return true;
 }
 
-void PlanetRows::DropLastShips(PlanetRow& row) {
+void PlanetRows::DropLastShips(const Block& block, PlanetRow& row) {
   // A column still open took an entry from the last line, which was a ship line when the ships
   // section has begun. The block ends with it, so the columns are left as they are.
-  if (!ships_) return;
-  if (buildingOpen_) row.building.pop_back();
-  if (dockedOpen_) row.docked.pop_back();
+  if (!block.ships) return;
+  if (block.buildingOpen) row.building.pop_back();
+  if (block.dockedOpen) row.docked.pop_back();
 }
 
 }  // namespace quorvane

@@ -162,28 +162,32 @@ class PlanetRows {
   bool Next(PlanetRow& row);
 
  private:
+  // The block being read: whether its SuLine and BuLine have been met, and whether each column
+  // still lists ships (then the last ship line added an entry to it). Next holds it while it reads
+  // one block, so that it stays in registers.
+  struct Block {
+    bool suLine = false;
+    bool ships = false;
+    bool buildingOpen = false;
+    bool dockedOpen = false;
+  };
+
   // The report has ended: it is rewound and the walk is over. Returns `found`.
   bool Ended(bool found);
-  void Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row);
+  static void Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row);
   // The fields of the line k records after the PlanetLine (k from 1 to 3).
-  void TakePlaced(std::int64_t k, ReportLine line, PlanetRow& row);
-  void TakeSuLine(ReportLine line, PlanetRow& row);
+  static void TakePlaced(std::int64_t k, ReportLine line, PlanetRow& row);
+  static void TakeSuLine(ReportLine line, PlanetRow& row);
   // The entries of a line of the ships section, added to the columns still open; a line without
   // an entry ends its column. The last line may yet prove to be the PurchaseLine: DropLastShips
   // then takes its entries back.
-  void TakeShips(ReportLine line, PlanetRow& row);
+  static void TakeShips(Block& block, ReportLine line, PlanetRow& row);
   // The column's entry of the line, added to `ships`; false when the line has none there.
   static bool TakeEntry(ReportLine line, ShipColumns columns, std::vector<ShipEntry>& ships);
-  void DropLastShips(PlanetRow& row);
+  static void DropLastShips(const Block& block, PlanetRow& row);
 
   PlanetReport& report_;
   std::int64_t next_ = 1;  // where the search for the next PlanetLine starts; 0 after the end
-  // The block being read: whether its SuLine and BuLine have been met, and whether each column
-  // still lists ships (then the last ship line added an entry to it).
-  bool suLine_ = false;
-  bool ships_ = false;
-  bool buildingOpen_ = false;
-  bool dockedOpen_ = false;
 };
 
 }  // namespace quorvane
