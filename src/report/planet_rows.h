@@ -79,9 +79,11 @@ class RowField {
   // The field as it stands; a shorter text is taken with blanks after it.
   void Take(std::string_view field) {
     if (field.size() >= N) {
+      // A fixed size, copied by a few moves; the field holds at least N characters.
+      // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
       std::memcpy(text_.data(), field.data(), N);
     } else {
-      std::memcpy(text_.data(), field.data(), field.size());
+      std::copy(field.begin(), field.end(), text_.begin());
       std::fill(text_.begin() + field.size(), text_.begin() + N, ' ');
     }
     first_ = 0;
