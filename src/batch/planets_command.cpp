@@ -4,19 +4,23 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "manual/planet_walk.h"
+#include "manual/purchase_state.h"
 #include "orders/unit_catalogue.h"
 #include "platform/cp437.h"
 #include "platform/write_all.h"
+#include "report/number.h"
 #include "report/planet_report.h"
 #include "report/planet_rows.h"
 #include "report/purchase_record.h"
+#include "report/report_line.h"
+#include "report/ship_entry.h"
 
 namespace quorvane {
 namespace {

@@ -135,8 +135,9 @@ struct PlanetRow {
   RowField<kPlanetNameLength> name;  // PlanetName
   RowField<7> location;              // LocationKey without the blanks around it
   // As the planet orders screen reads them, for the credits it works out.
-  RowField<4> planetFigure;  // columns 64-67 of the PlanetLine
-  RowField<4> credits;       // columns 64-67 of the CreditsLine
+  RowField<4> planetFigure;             // columns 64-67 of the PlanetLine
+  std::int64_t planetFigureNumber = 0;  // its number, read once
+  RowField<4> credits;                  // columns 64-67 of the CreditsLine
   std::int64_t locationFigure = 0;
   std::int64_t thirdLineFigure = 0;
   std::int64_t availableCredits = 0;
@@ -148,8 +149,6 @@ struct PlanetRow {
   std::vector<ShipEntry> docked;
   bool hasPurchaseLine = false;
   RowField<kReportLineLength> purchaseLine;
-
-  std::int64_t planetFigureNumber = 0;  // the number of planetFigure
 
   std::int64_t PlanetFigureNumber() const { return planetFigureNumber; }
 };
