@@ -43,6 +43,17 @@ inline std::uint64_t NonBlanks(std::uint64_t word) {
 }
 // WholeNumberOf, out of the way of the straight paths that call it.
 [[gnu::noinline]] std::int64_t FullNumberOf(std::string_view text);
+// The characters I of a field read onto `value` by their steps, whose scales multiply into
+// `scales`: 0 once a character is neither digit nor blank.
+template <std::size_t... I>
+[[gnu::always_inline]] inline void ReadSteps(std::string_view field, std::int64_t& value,
+                                             std::uint32_t& scales, std::index_sequence<I...>) {
+  using number_detail::kDigitSteps;
+  ((scales *= kDigitSteps[static_cast<std::uint8_t>(field[I])].scale,
+    value = value * kDigitSteps[static_cast<std::uint8_t>(field[I])].scale +
+            kDigitSteps[static_cast<std::uint8_t>(field[I])].digit),
+   ...);
+}
 }  // namespace row_detail
 
 // WholeNumberOf a field of N characters. While they are digits and blanks, as they nearly always
@@ -54,16 +65,11 @@ template <std::size_t N>
   static_assert(N <= 9, "the product of the scales stays in 32 bits");
   if (field.size() != N) return row_detail::FullNumberOf(field);
   std::int64_t value = 0;
-  std::uint32_t scales = 1;  // 0 once a character is neither digit nor blank
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    ((scales *= number_detail::kDigitSteps[static_cast<std::uint8_t>(field[I])].scale,
-      value = value * number_detail::kDigitSteps[static_cast<std::uint8_t>(field[I])].scale +
-              number_detail::kDigitSteps[static_cast<std::uint8_t>(field[I])].digit),
-     ...);
-  }
-  (std::make_index_sequence<N>{});
-  if (scales == 0) [[unlikely]]
+  std::uint32_t scales = 1;
+  row_detail::ReadSteps(field, value, scales, std::make_index_sequence<N>{});
+  if (scales == 0) [[unlikely]] {
     return row_detail::FullNumberOf(field);
+  }
   return value;
 }
 
@@ -116,8 +122,8 @@ class RowField {
   static constexpr std::size_t kWords = (N + 7) / 8;
   // The field, blanks up to a whole word, and room for a copy of Padding() bytes from any
   // shown character.
-  std::array<char, 2 * kWords* 8> text_ = [] {
-    std::array<char, 2 * kWords * 8> blanks{};
+  std::array<char, 2 * Padding()> text_ = [] {
+    std::array<char, 2 * Padding()> blanks{};
     blanks.fill(' ');
     return blanks;
   }();
