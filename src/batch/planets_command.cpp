@@ -192,9 +192,12 @@ std::int64_t Shown(std::int64_t value) {
   return ShownCredits(value).Number();
 }
 
+// The readings below are inlined into the rows, as the walk's steps are: each is taken for every
+// planet or purchase, and a call costs about as much as the reading.
+
 // The planet's stored PurchaseRecord: its PurchaseLine when that holds one (columns 50-53 not all
 // blank), otherwise empty.
-std::string_view StoredRecord(const PlanetRow& row) {
+[[gnu::always_inline]] inline std::string_view StoredRecord(const PlanetRow& row) {
   if (!row.hasPurchaseLine) return {};
   // HasPurchaseRecord, on the whole line the row holds.
   const std::string_view line = row.purchaseLine.View();
@@ -205,7 +208,8 @@ std::string_view StoredRecord(const PlanetRow& row) {
 // stored record, its starting credits less the credits used (both whole fields); otherwise the
 // CreditsLine's credits, held to the planet figure less one unless the planet has a starbase.
 // Blanks count for nothing wherever they stand, so the credits' number is the one the row holds.
-std::int64_t SpendableCredits(const PlanetRow& row, std::string_view record) {
+[[gnu::always_inline]] inline std::int64_t SpendableCredits(const PlanetRow& row,
+                                                            std::string_view record) {
   if (!record.empty()) {
     return Shown(FixedFieldNumber<7>(Field(record, 71, 7)) -
                  FixedFieldNumber<7>(Field(record, 50, 7)));
@@ -222,7 +226,7 @@ struct Bought {
   std::int64_t credits = 0;
   bool permanent = false;
 };
-Bought BoughtOf(std::string_view record, UnitCode unit) {
+[[gnu::always_inline]] inline Bought BoughtOf(std::string_view record, UnitCode unit) {
   const std::string_view field = Field(record, kPurchaseFieldWidth * ToInt(unit) - 6, 7);
   if (field == "       ") return {};  // the whole line is held, so the field has its 7 characters
   const std::int64_t quantity = FixedFieldNumber<4>(Field(field, 3, 4));

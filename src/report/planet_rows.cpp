@@ -104,13 +104,17 @@ bool PlanetRows::Next(PlanetRow& row) {
   }
 }
 
+// The steps of Next below are inlined into it: each is taken for every planet, record or ship
+// line, and a call with the registers it saves costs about as much as the step.
+
 bool PlanetRows::Ended(bool found) {
   report_.Rewind();
   next_ = 0;
   return found;
 }
 
-void PlanetRows::Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row) {
+[[gnu::always_inline]] inline void PlanetRows::Begin(std::int64_t n, ReportLine planetLine,
+                                                     PlanetRow& row) {
   row.planetLine = n;
   row.name.TakeTrimmed(Field(planetLine, kPlanetNameColumn, kPlanetNameLength));
   row.planetFigure.Take(PlanetFigure(planetLine, PlanetFigureSpan::OrdersScreen));
@@ -138,7 +142,7 @@ void PlanetRows::Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row) {
   }
 }
 
-void PlanetRows::TakeSuLine(ReportLine line, PlanetRow& row) {
+[[gnu::always_inline]] inline void PlanetRows::TakeSuLine(ReportLine line, PlanetRow& row) {
   // As ArmyCount and the planet orders screen's StarbaseMarker read them.
   row.armies = Field(line, 22, 1) == "a" ? FixedFieldNumber<4>(Field(line, 17, 4)) : 0;
   row.starbase = HasStarFrom63(line);
