@@ -4,90 +4,163 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "manual/planet_walk.h"
+#include "manual/purchase_state.h"
 #include "orders/unit_catalogue.h"
 #include "platform/cp437.h"
 #include "platform/write_all.h"
+#include "report/number.h"
 #include "report/planet_report.h"
 #include "report/planet_rows.h"
 #include "report/purchase_record.h"
+#include "report/report_line.h"
+#include "report/ship_entry.h"
 
 namespace quorvane {
 namespace {
 
-// What the command writes, collected and written in large blocks: a planet's row is put together
-// in place, without an allocation or a system call of its own.
+// What the command writes, collected and written in large blocks. A row is put together in place
+// at a cursor: Room gives where the next bytes go with room for kRoom of them, Room(at) keeps what
+// was written up to `at` and gives room again, and Done keeps what was written. No allocation,
+// call or system call of its own per field or row.
 class Output {
  public:
-  explicit Output(int fd) : fd_(fd), buffer_(kBlock + kRoom) {}
+  // The most a writer puts between two calls: a row's fixed fields, one ship entry, or the
+  // purchases and the row's end.
+  static constexpr std::size_t kRoom = 4096;
 
-  // Room for up to kRoom bytes at the end of what is collected; Advance says how many were used.
+  explicit Output(int fd)
+      : fd_(fd), buffer_(kBlock + kRoom), at_(buffer_.data()), full_(buffer_.data() + kBlock) {}
+
   char* Room() {
-    if (used_ > kBlock) Flush();
-    return buffer_.data() + used_;
+    if (at_ > full_) [[unlikely]]
+      Flush();
+    return at_;
   }
-  void Advance(std::size_t n) { used_ += n; }
-
-  void Put(std::string_view bytes) {
-    for (std::size_t at = 0; at < bytes.size(); at += kRoom) {
-      const std::size_t n = std::min(bytes.size() - at, kRoom);
-      std::memcpy(Room(), bytes.data() + at, n);
-      Advance(n);
-    }
+  char* Room(char* at) {
+    at_ = at;
+    return Room();
   }
-  void Put(char c) {
-    *Room() = c;
-    Advance(1);
-  }
-  void Number(std::int64_t value) {
-    char* room = Room();
-    Advance(static_cast<std::size_t>(std::to_chars(room, room + kRoom, value).ptr - room));
-  }
-  void Boolean(bool value) { Put(value ? std::string_view("true") : std::string_view("false")); }
-
-  // Code page 437 text as UTF-8; `quote` is written twice, as the format escapes it, and in JSON
-  // a backslash is escaped too. Every byte has a glyph at or above the blank, so no control
-  // character is ever written.
-  void Text(std::string_view cp437, bool json) {
-    for (const char byte : cp437) {
-      const auto b = static_cast<std::uint8_t>(byte);
-      if (b == '"') {
-        Put(json ? std::string_view("\\\"") : std::string_view("\"\""));
-      } else if (b == '\\' && json) {
-        Put(std::string_view("\\\\"));
-      } else if (b > ' ' && b < 0x7F) {
-        Put(byte);  // printable ASCII is its own glyph
-      } else {
-        Advance(Cp437ToUtf8(b, Room()));
-      }
-    }
-  }
+  void Done(char* at) { at_ = at; }
 
   // Writes what is collected; false once a write has failed, with error() saying why.
   bool Flush() {
-    if (error_ == 0 && used_ > 0) {
-      error_ = WriteAll(fd_, std::string_view(buffer_.data(), used_));
-    }
-    used_ = 0;
+    const std::string_view collected(buffer_.data(),
+                                     static_cast<std::size_t>(at_ - buffer_.data()));
+    if (error_ == 0 && !collected.empty()) error_ = WriteAll(fd_, collected);
+    at_ = buffer_.data();
     return error_ == 0;
   }
   std::error_code error() const { return {error_, std::generic_category()}; }
 
  private:
   static constexpr std::size_t kBlock = std::size_t{256} * 1024;
-  static constexpr std::size_t kRoom = 64;  // a number, a glyph or an escape at most
 
   int fd_;
   std::vector<char> buffer_;
-  std::size_t used_ = 0;
+  char* at_;
+  char* full_;  // past it, the next Room writes the block out
   int error_ = 0;
 };
+
+// The writers below put bytes at a cursor with room enough and return the cursor after them.
+template <std::size_t N>
+char* Put(char* at, const char (&text)[N]) {
+  std::memcpy(at, text, N - 1);  // a fixed size: a few moves, no call
+  return at + (N - 1);
+}
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+char* Put(char* at, char c) {
+  *at = c;
+  return at + 1;
+}
+char* PutBoolean(char* at, bool value) {
+  return value ? Put(at, "true") : Put(at, "false");
+}
+
+// What a byte of report text asks of the writers: printable ASCII but the quote, the backslash
+// and the comma asks nothing; any other byte is written as its glyph's UTF-8.
+enum ByteNeeds : std::uint8_t { kGlyph = 1, kQuote = 2, kBackslash = 4, kComma = 8 };
+constexpr std::array<std::uint8_t, 256> kByteNeeds = [] {
+  std::array<std::uint8_t, 256> needs{};
+  for (std::size_t b = 0; b < needs.size(); ++b) {
+    if (b < ' ' || b >= 0x7F) needs[b] = kGlyph;
+  }
+  needs['"'] = kQuote;
+  needs['\\'] = kBackslash;
+  needs[','] = kComma;
+  return needs;
+}();
+unsigned NeedsOf(std::string_view cp437) {
+  unsigned needs = 0;
+  for (const char byte : cp437) needs |= kByteNeeds[static_cast<std::uint8_t>(byte)];
+  return needs;
+}
+
+// Code page 437 text as UTF-8 (at most 3 bytes a byte); the quote is written twice, as the format
+// escapes it, and in JSON a backslash is escaped too. Every byte has a glyph at or above the
+// blank, so no control character is ever written.
+char* PutGlyphs(char* at, std::string_view cp437, bool json) {
+  for (const char byte : cp437) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    if (b == '"') {
+      at = json ? Put(at, "\\\"") : Put(at, "\"\"");
+    } else if (b == '\\' && json) {
+      at = Put(at, "\\\\");
+    } else if (b > ' ' && b < 0x7F) {
+      *at++ = byte;  // printable ASCII is its own glyph
+    } else {
+      at += Cp437ToUtf8(b, at);
+    }
+  }
+  return at;
+}
+
+// A row's text, copied at its field's fixed size when no byte of it needs anything: the bytes
+// copied past its end are written over by what follows.
+template <std::size_t N>
+char* PutPlain(char* at, const RowField<N>& text) {
+  std::memcpy(at, text.View().data(), RowField<N>::Padding());
+  return at + text.View().size();
+}
+
+// A field of CSV text: quoted when it holds a comma or a quote (no line break can come from the
+// report).
+template <std::size_t N>
+char* PutCsvText(char* at, const RowField<N>& text) {
+  const unsigned needs = NeedsOf(text.View());
+  const bool quoted = (needs & (kQuote | kComma)) != 0;
+  if (quoted) *at++ = '"';
+  at = (needs & (kGlyph | kQuote)) == 0 ? PutPlain(at, text) : PutGlyphs(at, text.View(), false);
+  if (quoted) *at++ = '"';
+  return at;
+}
+
+// A JSON string.
+template <std::size_t N>
+char* PutJsonText(char* at, const RowField<N>& text) {
+  *at++ = '"';
+  const unsigned needs = NeedsOf(text.View());
+  at = (needs & (kGlyph | kQuote | kBackslash)) == 0 ? PutPlain(at, text)
+                                                     : PutGlyphs(at, text.View(), true);
+  *at++ = '"';
+  return at;
+}
+
+// A ship entry's type code.
+char* PutTypeCode(char* at, UnitCode unit) {
+  std::memcpy(at, TypeCodeOf(unit).data(), 2);  // every unit a ship entry holds has one
+  return at + 2;
+}
 
 // The units of the purchase record in catalogue order, with the names the columns and keys use.
 struct PurchaseUnit {
@@ -112,16 +185,63 @@ static_assert([] {
   return true;
 }());
 
-// What the planet orders screen shows as the planet's credits when it arrives there.
-std::int64_t SpendableCredits(const PlanetRow& row) {
-  return ArrivalCreditsOf(row.credits.View(), row.planetFigure.View(), row.starbase,
-                          row.hasPurchaseLine ? row.purchaseLine.View() : std::string_view{})
-      .Number();
+// What the planet orders screen shows as credits: the right-most 4 characters of the value's
+// digits, read as a number. Values of up to 4 characters are themselves.
+std::int64_t Shown(std::int64_t value) {
+  if (value >= -999 && value <= 9999) return value;
+  return ShownCredits(value).Number();
 }
 
-std::string_view StoredRecord(const PlanetRow& row) {
+// The readings below are inlined into the rows, as the walk's steps are: each is taken for every
+// planet or purchase, and a call costs about as much as the reading.
+
+// The planet's stored PurchaseRecord: its PurchaseLine when that holds one (columns 50-53 not all
+// blank), otherwise empty.
+[[gnu::always_inline]] inline std::string_view StoredRecord(const PlanetRow& row) {
+  if (!row.hasPurchaseLine) return {};
+  // HasPurchaseRecord, on the whole line the row holds.
   const std::string_view line = row.purchaseLine.View();
-  return row.hasPurchaseLine && HasPurchaseRecord(line) ? line : std::string_view{};
+  return Field(line, 50, 4) != "    " ? line : std::string_view{};
+}
+
+// What the planet orders screen shows as the planet's credits when it arrives there: with a
+// stored record, its starting credits less the credits used (both whole fields); otherwise the
+// CreditsLine's credits, held to the planet figure less one unless the planet has a starbase.
+// Blanks count for nothing wherever they stand, so the credits' number is the one the row holds.
+[[gnu::always_inline]] inline std::int64_t SpendableCredits(const PlanetRow& row,
+                                                            std::string_view record) {
+  if (!record.empty()) {
+    return Shown(FixedFieldNumber<7>(Field(record, 71, 7)) -
+                 FixedFieldNumber<7>(Field(record, 50, 7)));
+  }
+  const std::int64_t figure = row.PlanetFigureNumber();
+  if (row.availableCredits >= figure && !row.starbase) return Shown(figure - 1);
+  return row.availableCredits;
+}
+
+// One unit's purchase in a stored record, read in place.
+struct Bought {
+  bool any = false;  // false for a blank field: nothing of the unit is bought
+  std::int64_t quantity = 0;
+  std::int64_t credits = 0;
+  bool permanent = false;
+};
+[[gnu::always_inline]] inline Bought BoughtOf(std::string_view record, UnitCode unit) {
+  const std::string_view field = Field(record, kPurchaseFieldWidth * ToInt(unit) - 6, 7);
+  if (field == "       ") return {};  // the whole line is held, so the field has its 7 characters
+  const std::int64_t quantity = FixedFieldNumber<4>(Field(field, 3, 4));
+  return {.any = true,
+          .quantity = quantity,
+          .credits = FixedFieldNumber<2>(Field(field, 1, 2)) * quantity,
+          .permanent = Field(field, 7, 1) == "P"};
+}
+
+// Characters 1-4 of field 8 and field 11 of a stored record.
+std::int64_t CreditsUsed(std::string_view record) {
+  return FixedFieldNumber<4>(Field(record, 50, 4));
+}
+std::int64_t StartingCredits(std::string_view record) {
+  return FixedFieldNumber<7>(Field(record, 71, 7));
 }
 
 class CsvTable {
@@ -129,86 +249,77 @@ class CsvTable {
   explicit CsvTable(Output& out) : out_(out) {}
 
   void Begin() {
-    out_.Put(
+    std::string header =
         "name,location,planet_figure,location_figure,third_line_figure,available_credits,"
-        "spendable_credits,armies,starbase,building,docked");
+        "spendable_credits,armies,starbase,building,docked";
     for (const PurchaseUnit& unit : kPurchaseUnits) {
       for (std::string_view column : {"_quantity", "_credits", "_permanent"}) {
-        out_.Put(',');
-        out_.Put(unit.name);
-        out_.Put(column);
+        header += ',';
+        header += unit.name;
+        header += column;
       }
     }
-    out_.Put(",credits_used,starting_credits\r\n");
+    header += ",credits_used,starting_credits\r\n";
+    static_assert(Output::kRoom >= 1024, "the header fits");
+    out_.Done(Put(out_.Room(), header));
   }
 
   void Row(const PlanetRow& row) {
-    Text(row.name.View());
-    out_.Put(',');
-    Text(row.location.View());
-    for (const std::int64_t figure :
-         {row.PlanetFigureNumber(), row.locationFigure, row.thirdLineFigure, row.availableCredits,
-          SpendableCredits(row), row.armies}) {
-      out_.Put(',');
-      out_.Number(figure);
-    }
-    out_.Put(',');
-    out_.Boolean(row.starbase);
-    Ships(row.building);
-    Ships(row.docked);
     const std::string_view record = StoredRecord(row);
+    char* at = out_.Room();
+    at = PutCsvText(at, row.name);
+    *at++ = ',';
+    at = PutCsvText(at, row.location);
+    at = PutDecimal(Put(at, ','), row.PlanetFigureNumber());
+    at = PutDecimal(Put(at, ','), row.locationFigure);
+    at = PutDecimal(Put(at, ','), row.thirdLineFigure);
+    at = PutDecimal(Put(at, ','), row.availableCredits);
+    at = PutDecimal(Put(at, ','), SpendableCredits(row, record));
+    at = PutDecimal(Put(at, ','), row.armies);
+    *at++ = ',';
+    at = PutBoolean(at, row.starbase);
+    at = Ships(at, row.building);
+    at = Ships(at, row.docked);
+    at = out_.Room(at);
     if (record.empty()) {
-      out_.Put(kNoPurchases);
+      out_.Done(Put(at, ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n"));
       return;
     }
-    for (const PurchaseUnit& unit : kPurchaseUnits) Unit(record, unit.code);
-    out_.Put(',');
-    out_.Number(CreditsUsedOf(record));
-    out_.Put(',');
-    out_.Number(StartingCreditsOf(record));
-    out_.Put(kLineEnd);
+    for (const PurchaseUnit& unit : kPurchaseUnits) {
+      const Bought bought = BoughtOf(record, unit.code);
+      if (!bought.any) {
+        at = Put(at, ",,,");
+        continue;
+      }
+      *at++ = ',';
+      at = PutDecimal(at, bought.quantity);
+      *at++ = ',';
+      at = PutDecimal(at, bought.credits);
+      *at++ = ',';
+      at = PutBoolean(at, bought.permanent);
+    }
+    *at++ = ',';
+    at = PutDecimal(at, CreditsUsed(record));
+    *at++ = ',';
+    at = PutDecimal(at, StartingCredits(record));
+    out_.Done(Put(at, "\r\n"));
   }
 
   void End() {}
 
  private:
-  // Quoted when it holds a comma or a quote (no line break can come from the report).
-  void Text(std::string_view cp437) {
-    const bool quoted = cp437.find_first_of(",\"") != std::string_view::npos;
-    if (quoted) out_.Put('"');
-    out_.Text(cp437, false);
-    if (quoted) out_.Put('"');
-  }
-
-  static constexpr std::string_view kLineEnd = "\r\n";
-  // The purchase columns of a planet without a stored record: all empty.
-  static constexpr std::string_view kNoPurchases = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n";
-  static_assert(kNoPurchases.size() == kPurchaseUnits.size() * 3 + 2 + kLineEnd.size());
-
-  // The quantity, credits and mark of a unit; three empty fields when it is not bought.
-  void Unit(std::string_view record, UnitCode unit) {
-    if (const std::optional<UnitPurchaseFigures> bought =
-            UnitPurchaseFiguresOf(PurchaseField(record, ToInt(unit)))) {
-      out_.Put(',');
-      out_.Number(bought->quantity);
-      out_.Put(',');
-      out_.Number(bought->Credits());
-      out_.Put(',');
-      out_.Boolean(bought->permanent);
-      return;
-    }
-    out_.Put(std::string_view(",,,"));
-  }
-
   // The entries of a column as "de:2 cr:1": type code and count.
-  void Ships(const std::vector<ShipEntry>& ships) {
-    out_.Put(',');
+  char* Ships(char* at, const std::vector<ShipEntry>& ships) {
+    *at++ = ',';
     for (std::size_t i = 0; i < ships.size(); ++i) {
-      if (i > 0) out_.Put(' ');
-      out_.Put(TypeCodeOf(ships[i].unit));
-      out_.Put(':');
-      out_.Number(ships[i].count);
+      at = out_.Room(at);
+      *at = ' ';
+      at += i > 0 ? 1 : 0;  // the blank between entries, written always and kept after the first
+      at = PutTypeCode(at, ships[i].unit);
+      *at++ = ':';
+      at = PutDecimal(at, ships[i].count);
     }
+    return at;
   }
 
   Output& out_;
@@ -216,113 +327,97 @@ class CsvTable {
 
 class JsonTable {
  public:
-  explicit JsonTable(Output& out) : out_(out) {}
+  explicit JsonTable(Output& out) : out_(out) {
+    for (std::size_t i = 0; i < kPurchaseUnits.size(); ++i) {
+      unitOpen_[i] = std::string(R"({"unit":")") + std::string(kPurchaseUnits[i].name) +
+                     R"(","unit_code":)" + std::to_string(ToInt(kPurchaseUnits[i].code)) +
+                     R"(,"quantity":)";
+    }
+  }
 
-  void Begin() { out_.Put('['); }
+  void Begin() { out_.Done(Put(out_.Room(), '[')); }
 
   void Row(const PlanetRow& row) {
-    out_.Put(first_ ? "\n" : ",\n");
+    const std::string_view record = StoredRecord(row);
+    char* at = out_.Room();
+    at = first_ ? Put(at, "\n") : Put(at, ",\n");
     first_ = false;
-    Open();
-    Key("name");
-    String(row.name.View());
-    Key("location");
-    String(row.location.View());
-    Number("planet_figure", row.PlanetFigureNumber());
-    Number("location_figure", row.locationFigure);
-    Number("third_line_figure", row.thirdLineFigure);
-    Number("available_credits", row.availableCredits);
-    Number("spendable_credits", SpendableCredits(row));
-    Number("armies", row.armies);
-    Key("starbase");
-    out_.Boolean(row.starbase);
-    Ships("building", row.building);
-    Ships("docked", row.docked);
-    Purchases(StoredRecord(row));
-    Close();
+    at = Put(at, R"({"name":)");
+    at = PutJsonText(at, row.name);
+    at = Put(at, R"(,"location":)");
+    at = PutJsonText(at, row.location);
+    at = Put(at, R"(,"planet_figure":)");
+    at = PutDecimal(at, row.PlanetFigureNumber());
+    at = Put(at, R"(,"location_figure":)");
+    at = PutDecimal(at, row.locationFigure);
+    at = Put(at, R"(,"third_line_figure":)");
+    at = PutDecimal(at, row.thirdLineFigure);
+    at = Put(at, R"(,"available_credits":)");
+    at = PutDecimal(at, row.availableCredits);
+    at = Put(at, R"(,"spendable_credits":)");
+    at = PutDecimal(at, SpendableCredits(row, record));
+    at = Put(at, R"(,"armies":)");
+    at = PutDecimal(at, row.armies);
+    at = Put(at, R"(,"starbase":)");
+    at = PutBoolean(at, row.starbase);
+    at = Put(at, R"(,"building":[)");
+    at = Ships(at, row.building);
+    at = Put(at, R"(],"docked":[)");
+    at = Ships(at, row.docked);
+    at = Put(out_.Room(at), R"(],"purchases":)");
+    at = Purchases(at, record);
+    out_.Done(Put(at, '}'));
   }
 
-  void End() { out_.Put(first_ ? "]\n" : "\n]\n"); }
+  void End() { out_.Done(first_ ? Put(out_.Room(), "]\n") : Put(out_.Room(), "\n]\n")); }
 
  private:
-  // Every key but the first of an object comes after a comma.
-  void Key(std::string_view key) {
-    if (!objectStart_) out_.Put(',');
-    objectStart_ = false;
-    out_.Put('"');
-    out_.Put(key);
-    out_.Put("\":");
-  }
-  void Open() {
-    out_.Put('{');
-    objectStart_ = true;
-  }
-  void Close() {
-    out_.Put('}');
-    objectStart_ = false;
-  }
-  void String(std::string_view cp437) {
-    out_.Put('"');
-    out_.Text(cp437, true);
-    out_.Put('"');
-  }
-  void Number(std::string_view key, std::int64_t value) {
-    Key(key);
-    out_.Number(value);
-  }
-
-  void Ships(std::string_view key, const std::vector<ShipEntry>& ships) {
-    Key(key);
-    out_.Put('[');
+  char* Ships(char* at, const std::vector<ShipEntry>& ships) {
     for (std::size_t i = 0; i < ships.size(); ++i) {
-      if (i > 0) out_.Put(',');
-      Open();
-      Number("unit_code", ToInt(ships[i].unit));
-      Key("type");
-      String(TypeCodeOf(ships[i].unit));
-      Number("count", ships[i].count);
-      Close();
+      at = out_.Room(at);
+      *at = ',';
+      at += i > 0 ? 1 : 0;  // the comma between entries, written always and kept after the first
+      at = Put(at, R"({"unit_code":)");
+      at = PutDecimal(at, ToInt(ships[i].unit));
+      at = Put(at, R"(,"type":")");
+      at = PutTypeCode(at, ships[i].unit);
+      at = Put(at, R"(","count":)");
+      at = PutDecimal(at, ships[i].count);
+      *at++ = '}';
     }
-    out_.Put(']');
+    return at;
   }
 
   // The stored PurchaseRecord: each unit bought, the credits used and the starting credits; null
   // when the planet has none.
-  void Purchases(std::string_view record) {
-    Key("purchases");
-    if (record.empty()) {
-      out_.Put("null");
-      return;
-    }
-    Open();
-    Key("units");
-    out_.Put('[');
+  char* Purchases(char* at, std::string_view record) {
+    if (record.empty()) return Put(at, "null");
+    at = Put(at, R"({"units":[)");
     bool firstUnit = true;
-    for (const PurchaseUnit& unit : kPurchaseUnits) {
-      const std::optional<UnitPurchaseFigures> bought =
-          UnitPurchaseFiguresOf(PurchaseField(record, ToInt(unit.code)));
-      if (!bought) continue;
-      if (!firstUnit) out_.Put(',');
+    for (std::size_t i = 0; i < kPurchaseUnits.size(); ++i) {
+      const Bought bought = BoughtOf(record, kPurchaseUnits[i].code);
+      if (!bought.any) continue;
+      if (!firstUnit) *at++ = ',';
       firstUnit = false;
-      Open();
-      Key("unit");
-      String(unit.name);
-      Number("unit_code", ToInt(unit.code));
-      Number("quantity", bought->quantity);
-      Number("credits", bought->Credits());
-      Key("permanent");
-      out_.Boolean(bought->permanent);
-      Close();
+      at = Put(at, unitOpen_[i]);
+      at = PutDecimal(at, bought.quantity);
+      at = Put(at, R"(,"credits":)");
+      at = PutDecimal(at, bought.credits);
+      at = Put(at, R"(,"permanent":)");
+      at = PutBoolean(at, bought.permanent);
+      *at++ = '}';
     }
-    out_.Put(']');
-    Number("credits_used", CreditsUsedOf(record));
-    Number("starting_credits", StartingCreditsOf(record));
-    Close();
+    at = Put(at, R"(],"credits_used":)");
+    at = PutDecimal(at, CreditsUsed(record));
+    at = Put(at, R"(,"starting_credits":)");
+    at = PutDecimal(at, StartingCredits(record));
+    return Put(at, '}');
   }
 
   Output& out_;
+  // Each unit's object up to its quantity: {"unit":"destroyer","unit_code":1,"quantity":
+  std::array<std::string, kPurchaseUnits.size()> unitOpen_;
   bool first_ = true;
-  bool objectStart_ = true;
 };
 
 template <typename Table>

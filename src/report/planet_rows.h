@@ -6,17 +6,130 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "report/number.h"
 #include "report/planet_report.h"
 #include "report/report_line.h"
 #include "report/ship_entry.h"
 
 namespace quorvane {
+
+namespace row_detail {
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its low byte");
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+inline std::uint64_t WordAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+// The high bit of each byte of the word that is not c, and of each that is.
+inline std::uint64_t BytesOtherThan(std::uint64_t word, char c) {
+  const std::uint64_t bytes = word ^ (kEachByte * static_cast<std::uint8_t>(c));
+  return (((bytes & (kEachByte * 0x7F)) + kEachByte * 0x7F) | bytes) & (kEachByte * 0x80);
+}
+inline std::uint64_t BytesEqual(std::uint64_t word, char c) {
+  return BytesOtherThan(word, c) ^ (kEachByte * 0x80);
+}
+inline std::uint64_t NonBlanks(std::uint64_t word) {
+  return BytesOtherThan(word, ' ');
+}
+// WholeNumberOf, out of the way of the straight paths that call it.
+[[gnu::noinline]] std::int64_t FullNumberOf(std::string_view text);
+// The characters I of a field read onto `value` by their steps, whose scales multiply into
+// `scales`: 0 once a character is neither digit nor blank.
+template <std::size_t... I>
+[[gnu::always_inline]] inline void ReadSteps(std::string_view field, std::int64_t& value,
+                                             std::uint32_t& scales, std::index_sequence<I...>) {
+  using number_detail::kDigitSteps;
+  ((scales *= kDigitSteps[static_cast<std::uint8_t>(field[I])].scale,
+    value = value * kDigitSteps[static_cast<std::uint8_t>(field[I])].scale +
+            kDigitSteps[static_cast<std::uint8_t>(field[I])].digit),
+   ...);
+}
+}  // namespace row_detail
+
+// WholeNumberOf a field of N characters. While they are digits and blanks, as they nearly always
+// are, each character takes the same few steps without a branch; any other character sends the
+// field to the full rule. Always inlined: the walks and the tables of planets read a few such
+// fields for every planet, and a call costs as much as the reading.
+template <std::size_t N>
+[[gnu::always_inline]] inline std::int64_t FixedFieldNumber(std::string_view field) {
+  static_assert(N <= 9, "the product of the scales stays in 32 bits");
+  if (field.size() != N) return row_detail::FullNumberOf(field);
+  std::int64_t value = 0;
+  std::uint32_t scales = 1;
+  row_detail::ReadSteps(field, value, scales, std::make_index_sequence<N>{});
+  if (scales == 0) [[unlikely]] {
+    return row_detail::FullNumberOf(field);
+  }
+  return value;
+}
+
+// A field of N columns of a line, kept after the reader has moved on, and the part of it a row
+// shows. The field is copied whole at its fixed size, the blanks around the part trimmed a word
+// at a time, and View() is followed by at least Padding() - View().size() more bytes of the
+// field's own or of blanks: a writer may copy Padding() bytes at once and keep View().size().
+template <std::size_t N>
+class RowField {
+ public:
+  static constexpr std::size_t Padding() { return kWords * 8; }
+
+  // The field as it stands; a shorter text is taken with blanks after it.
+  void Take(std::string_view field) {
+    if (field.size() >= N) {
+      // A fixed size, copied by a few moves; the field holds at least N characters.
+      // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
+      std::memcpy(text_.data(), field.data(), N);
+    } else {
+      std::copy(field.begin(), field.end(), text_.begin());
+      std::fill(text_.begin() + field.size(), text_.begin() + N, ' ');
+    }
+    first_ = 0;
+    size_ = static_cast<std::uint8_t>(std::min(field.size(), N));
+  }
+  // The field without the blanks around it: the first word with a character that is not a blank
+  // from the front, and the last from the back.
+  void TakeTrimmed(std::string_view field) {
+    Take(field);
+    std::size_t w = 0;
+    std::uint64_t marks = 0;
+    while (w < kWords && (marks = row_detail::NonBlanks(row_detail::WordAt(&text_[8 * w]))) == 0) {
+      ++w;
+    }
+    if (w == kWords) {
+      size_ = 0;
+      return;
+    }
+    const std::size_t first = 8 * w + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+    w = kWords - 1;
+    while ((marks = row_detail::NonBlanks(row_detail::WordAt(&text_[8 * w]))) == 0) --w;
+    const std::size_t last = 8 * w + static_cast<std::size_t>(63 - std::countl_zero(marks)) / 8;
+    first_ = static_cast<std::uint8_t>(first);
+    size_ = static_cast<std::uint8_t>(last + 1 - first);
+  }
+  void Clear() { first_ = size_ = 0; }
+  std::string_view View() const { return {text_.data() + first_, size_}; }
+
+ private:
+  static constexpr std::size_t kWords = (N + 7) / 8;
+  // The field, blanks up to a whole word, and room for a copy of Padding() bytes from any
+  // shown character.
+  std::array<char, 2 * Padding()> text_ = [] {
+    std::array<char, 2 * Padding()> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }();
+  std::uint8_t first_ = 0;
+  std::uint8_t size_ = 0;
+};
 
 // One planet block: from its PlanetLine (record P) up to the next PlanetLine or the end of the
 // report. The lines at P + 1 to P + 3 are the LocationLine, the third line and the CreditsLine
@@ -25,11 +138,12 @@ namespace quorvane {
 // after P + 6. What a short or odd block lacks reads blank.
 struct PlanetRow {
   std::int64_t planetLine = 0;
-  KeptText<kPlanetNameLength> name;  // PlanetName
-  KeptText<7> location;              // LocationKey without the blanks around it
+  RowField<kPlanetNameLength> name;  // PlanetName
+  RowField<7> location;              // LocationKey without the blanks around it
   // As the planet orders screen reads them, for the credits it works out.
-  KeptText<4> planetFigure;  // columns 64-67 of the PlanetLine
-  KeptText<4> credits;       // columns 64-67 of the CreditsLine
+  RowField<4> planetFigure;             // columns 64-67 of the PlanetLine
+  std::int64_t planetFigureNumber = 0;  // its number, read once
+  RowField<4> credits;                  // columns 64-67 of the CreditsLine
   std::int64_t locationFigure = 0;
   std::int64_t thirdLineFigure = 0;
   std::int64_t availableCredits = 0;
@@ -40,9 +154,9 @@ struct PlanetRow {
   std::vector<ShipEntry> building;
   std::vector<ShipEntry> docked;
   bool hasPurchaseLine = false;
-  KeptText<kReportLineLength> purchaseLine;
+  RowField<kReportLineLength> purchaseLine;
 
-  std::int64_t PlanetFigureNumber() const;
+  std::int64_t PlanetFigureNumber() const { return planetFigureNumber; }
 };
 
 class PlanetRows {
@@ -55,27 +169,32 @@ class PlanetRows {
   bool Next(PlanetRow& row);
 
  private:
-  void Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row);
-  // Takes record n of the block, after the PlanetLine, and says whether the block goes on, is
-  // closed by it (n is its "Ex" line) or has ended before it (n is the next PlanetLine).
-  enum class Taken { kMore, kClosed, kNextPlanet };
-  Taken Take(std::int64_t n, ReportLine line, PlanetRow& row);
-  // The ships of a line of the ships section, kept until the next line shows what it is.
-  void Pend(ReportLine line);
-  // The entries of the last ship line read, now that it is known not to be the PurchaseLine.
-  void CommitShips(PlanetRow& row);
+  // The block being read: whether its SuLine and BuLine have been met, and whether each column
+  // still lists ships (then the last ship line added an entry to it). Next holds it while it reads
+  // one block, so that it stays in registers.
+  struct Block {
+    bool suLine = false;
+    bool ships = false;
+    bool buildingOpen = false;
+    bool dockedOpen = false;
+  };
+
+  // The report has ended: it is rewound and the walk is over. Returns `found`.
+  bool Ended(bool found);
+  static void Begin(std::int64_t n, ReportLine planetLine, PlanetRow& row);
+  // The fields of the line k records after the PlanetLine (k from 1 to 3).
+  static void TakePlaced(std::int64_t k, ReportLine line, PlanetRow& row);
+  static void TakeSuLine(ReportLine line, PlanetRow& row);
+  // The entries of a line of the ships section, added to the columns still open; a line without
+  // an entry ends its column. The last line may yet prove to be the PurchaseLine: DropLastShips
+  // then takes its entries back.
+  static void TakeShips(Block& block, ReportLine line, PlanetRow& row);
+  // The column's entry of the line, added to `ships`; false when the line has none there.
+  static bool TakeEntry(ReportLine line, ShipColumns columns, std::vector<ShipEntry>& ships);
+  static void DropLastShips(const Block& block, PlanetRow& row);
 
   PlanetReport& report_;
   std::int64_t next_ = 1;  // where the search for the next PlanetLine starts; 0 after the end
-  // The block being read: whether its SuLine and BuLine have been met, whether each column still
-  // lists ships, and the entries of the last ship line read, which may yet be the PurchaseLine.
-  bool suLine_ = false;
-  bool ships_ = false;
-  bool buildingOpen_ = false;
-  bool dockedOpen_ = false;
-  bool pending_ = false;
-  std::optional<ShipEntry> pendingBuilding_;
-  std::optional<ShipEntry> pendingDocked_;
 };
 
 }  // namespace quorvane

@@ -164,6 +164,57 @@ TEST(PlanetRows, ATruncatedLastBlockStillGivesItsPlanet) {
   EXPECT_FALSE(rows[1].hasPurchaseLine);
 }
 
+// The name and the starbase mark are read a word at a time: as PlanetName and the planet orders
+// screen's StarbaseMarker read them, wherever the blanks and the mark fall in the words.
+TEST(PlanetRows, NameAndStarbaseAsTheLineReadsThem) {
+  const std::string names[] = {
+      "A", " A", "Seven 7", "       Eight Blanks", "Twenty-two characters!", "Ab      cd", " ", ""};
+  const std::pair<int, std::string> marks[] = {
+      {62, "star"},  {63, "star"}, {64, "sstar"}, {70, "s star"}, {76, "ssss"},
+      {78, "xstar"}, {83, "star"}, {84, "star"},  {85, "sta"},    {63, "none"},
+  };
+  ReportBuilder r;
+  for (const std::string& name : names) {
+    for (const auto& [column, mark] : marks) {
+      r.line(ReportText({{1, "Planet Name: "}, {kPlanetNameColumn, name}}));
+      r.line(ReportText({}));
+      r.line(ReportText({{1, "Surface Forces:"}, {column, mark}}));
+    }
+  }
+  const std::vector<PlanetRow> rows = Rows(r.bytes());
+  ASSERT_EQ(rows.size(), std::size(names) * std::size(marks));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string planetLine =
+        ReportText({{1, "Planet Name: "}, {kPlanetNameColumn, names[i / std::size(marks)]}});
+    const auto& [column, mark] = marks[i % std::size(marks)];
+    const std::string suLine = ReportText({{1, "Surface Forces:"}, {column, mark}});
+    SCOPED_TRACE(std::to_string(i));
+    EXPECT_EQ(rows[i].name.View(), PlanetName(planetLine));
+    EXPECT_EQ(rows[i].starbase, StarbaseMarker(suLine, StarbaseRule::OrdersScreen));
+  }
+}
+
+// The fixed-width reading gives WholeNumberOf for every text of four characters made of those that
+// decide it: digits, blanks and what the number rule skips, signs, points and anything else.
+TEST(PlanetRows, FixedFieldsReadAsTheNumberRule) {
+  const std::string alphabet = " 07\t\n-+.a";
+  std::string text(4, ' ');
+  for (const char a : alphabet) {
+    for (const char b : alphabet) {
+      for (const char c : alphabet) {
+        for (const char d : alphabet) {
+          text = {a, b, c, d};
+          ASSERT_EQ(FixedFieldNumber<4>(text), WholeNumberOf(text)) << '"' << text << '"';
+          ASSERT_EQ(FixedFieldNumber<3>(std::string_view(text).substr(1)),
+                    WholeNumberOf(std::string_view(text).substr(1)));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(FixedFieldNumber<7>("1234567"), 1234567);
+  EXPECT_EQ(FixedFieldNumber<4>("12"), 12) << "a shorter text is read whole";
+}
+
 // Every planet of generated reports, across the reader's blocks, as the generator made it.
 TEST(PlanetRows, EveryPlanetOfAGeneratedReport) {
   const bench::GeneratedReport generated =
