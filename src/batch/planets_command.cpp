@@ -211,8 +211,8 @@ std::int64_t Shown(std::int64_t value) {
 [[gnu::always_inline]] inline std::int64_t SpendableCredits(const PlanetRow& row,
                                                             std::string_view record) {
   if (!record.empty()) {
-    return Shown(FixedFieldNumber<7>(Field(record, 71, 7)) -
-                 FixedFieldNumber<7>(Field(record, 50, 7)));
+    return Shown(WholeNumberOfWidth<7>(Field(record, 71, 7)) -
+                 WholeNumberOfWidth<7>(Field(record, 50, 7)));
   }
   const std::int64_t figure = row.PlanetFigureNumber();
   if (row.availableCredits >= figure && !row.starbase) return Shown(figure - 1);
@@ -229,19 +229,19 @@ struct Bought {
 [[gnu::always_inline]] inline Bought BoughtOf(std::string_view record, UnitCode unit) {
   const std::string_view field = Field(record, kPurchaseFieldWidth * ToInt(unit) - 6, 7);
   if (field == "       ") return {};  // the whole line is held, so the field has its 7 characters
-  const std::int64_t quantity = FixedFieldNumber<4>(Field(field, 3, 4));
+  const std::int64_t quantity = WholeNumberOfWidth<4>(Field(field, 3, 4));
   return {.any = true,
           .quantity = quantity,
-          .credits = FixedFieldNumber<2>(Field(field, 1, 2)) * quantity,
+          .credits = WholeNumberOfWidth<2>(Field(field, 1, 2)) * quantity,
           .permanent = Field(field, 7, 1) == "P"};
 }
 
 // Characters 1-4 of field 8 and field 11 of a stored record.
 std::int64_t CreditsUsed(std::string_view record) {
-  return FixedFieldNumber<4>(Field(record, 50, 4));
+  return WholeNumberOfWidth<4>(Field(record, 50, 4));
 }
 std::int64_t StartingCredits(std::string_view record) {
-  return FixedFieldNumber<7>(Field(record, 71, 7));
+  return WholeNumberOfWidth<7>(Field(record, 71, 7));
 }
 
 class CsvTable {

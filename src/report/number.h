@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quorvane {
 
@@ -65,19 +66,23 @@ inline bool ReadPlainDigits(std::string_view text, std::int64_t& value) {
   return true;
 }
 
-// WholeNumberOf for the N characters at `at`, N at most 18: ReadPlainDigits with the steps laid
-// out one after the other, as a column of known width lets them be.
+// WholeNumberOf for the N characters at `at`, N at most 9. While they are digits and blanks, as
+// they nearly always are, each takes the same few steps without a branch (the product of the
+// scales stays above 0); any other character sends the text to the full rule.
 template <std::size_t N>
-inline std::int64_t WholeNumberOfColumns(const char* at) {
-  static_assert(N <= 18);
+[[gnu::always_inline]] inline std::int64_t WholeNumberOfColumns(const char* at) {
+  static_assert(N <= 9, "the product of the scales stays in 32 bits");
   std::int64_t value = 0;
-#pragma GCC unroll 18
-  for (std::size_t i = 0; i < N; ++i) {
-    const DigitStep step = kDigitSteps[static_cast<std::uint8_t>(at[i])];
-    if (step.scale == 0) {
-      return IsSignOrPoint(at[i]) ? WholeNumberOfScanned({at, N}) : value;
-    }
-    value = value * step.scale + step.digit;
+  std::uint32_t scales = 1;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {  // the steps one after the other
+    ((scales *= kDigitSteps[static_cast<std::uint8_t>(at[I])].scale,
+      value = value * kDigitSteps[static_cast<std::uint8_t>(at[I])].scale +
+              kDigitSteps[static_cast<std::uint8_t>(at[I])].digit),
+     ...);
+  }
+  (std::make_index_sequence<N>{});
+  if (scales == 0) [[unlikely]] {
+    return WholeNumberOfScanned({at, N});
   }
   return value;
 }
@@ -95,6 +100,15 @@ inline std::int64_t WholeNumberOf(std::string_view text) {
   std::int64_t value = 0;
   if (text.size() <= 18 && number_detail::ReadPlainDigits(text, value)) return value;
   return number_detail::WholeNumberOfScanned(text);
+}
+
+// WholeNumberOf(text) for a text of a field N characters wide: read with the steps laid out when
+// it has all N, as a field of a whole record does. The walks read a few such fields of every
+// planet, so this is always inlined: a call would cost as much as the reading.
+template <std::size_t N>
+[[gnu::always_inline]] inline std::int64_t WholeNumberOfWidth(std::string_view text) {
+  if (text.size() == N) return number_detail::WholeNumberOfColumns<N>(text.data());
+  return WholeNumberOf(text);
 }
 
 // Rounds a computed value to a whole number, halves to the even neighbour.

@@ -37,10 +37,6 @@ bool HasStarFrom63(ReportLine line) {
 
 }  // namespace
 
-std::int64_t row_detail::FullNumberOf(std::string_view text) {
-  return WholeNumberOf(text);
-}
-
 PlanetRows::PlanetRows(PlanetReport& report) : report_(report) {
   report_.Rewind();
 }
@@ -118,7 +114,7 @@ bool PlanetRows::Ended(bool found) {
   row.planetLine = n;
   row.name.TakeTrimmed(Field(planetLine, kPlanetNameColumn, kPlanetNameLength));
   row.planetFigure.Take(PlanetFigure(planetLine, PlanetFigureSpan::OrdersScreen));
-  row.planetFigureNumber = FixedFieldNumber<4>(row.planetFigure.View());
+  row.planetFigureNumber = WholeNumberOfWidth<4>(row.planetFigure.View());
   row.location.Clear();
   row.credits.Clear();
   row.locationFigure = row.thirdLineFigure = row.availableCredits = row.armies = 0;
@@ -133,18 +129,18 @@ bool PlanetRows::Ended(bool found) {
                                                           PlanetRow& row) {
   if (k == 1) {
     row.location.TakeTrimmed(LocationKey(line));
-    row.locationFigure = FixedFieldNumber<3>(LocationFigure(line));
+    row.locationFigure = WholeNumberOfWidth<3>(LocationFigure(line));
   } else if (k == 2) {
-    row.thirdLineFigure = FixedFieldNumber<3>(ThirdLineFigure(line));
+    row.thirdLineFigure = WholeNumberOfWidth<3>(ThirdLineFigure(line));
   } else {
     row.credits.Take(Field(line, 64, 4));
-    row.availableCredits = FixedFieldNumber<4>(row.credits.View());
+    row.availableCredits = WholeNumberOfWidth<4>(row.credits.View());
   }
 }
 
 [[gnu::always_inline]] inline void PlanetRows::TakeSuLine(ReportLine line, PlanetRow& row) {
   // As ArmyCount and the planet orders screen's StarbaseMarker read them.
-  row.armies = Field(line, 22, 1) == "a" ? FixedFieldNumber<4>(Field(line, 17, 4)) : 0;
+  row.armies = Field(line, 22, 1) == "a" ? WholeNumberOfWidth<4>(Field(line, 17, 4)) : 0;
   row.starbase = HasStarFrom63(line);
 }
 
@@ -159,7 +155,7 @@ bool PlanetRows::Ended(bool found) {
   // As ShipEntryOf reads it.
   const std::optional<UnitCode> unit = UnitOfTypeCode(Field(line, columns.typeColumn, 2));
   if (!unit) return false;
-  ships.push_back({*unit, FixedFieldNumber<3>(Field(line, columns.typeColumn - 3, 3))});
+  ships.push_back({*unit, WholeNumberOfWidth<3>(Field(line, columns.typeColumn - 3, 3))});
   return true;
 }
 

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "report/number.h"
@@ -41,37 +40,7 @@ inline std::uint64_t BytesEqual(std::uint64_t word, char c) {
 inline std::uint64_t NonBlanks(std::uint64_t word) {
   return BytesOtherThan(word, ' ');
 }
-// WholeNumberOf, out of the way of the straight paths that call it.
-[[gnu::noinline]] std::int64_t FullNumberOf(std::string_view text);
-// The characters I of a field read onto `value` by their steps, whose scales multiply into
-// `scales`: 0 once a character is neither digit nor blank.
-template <std::size_t... I>
-[[gnu::always_inline]] inline void ReadSteps(std::string_view field, std::int64_t& value,
-                                             std::uint32_t& scales, std::index_sequence<I...>) {
-  using number_detail::kDigitSteps;
-  ((scales *= kDigitSteps[static_cast<std::uint8_t>(field[I])].scale,
-    value = value * kDigitSteps[static_cast<std::uint8_t>(field[I])].scale +
-            kDigitSteps[static_cast<std::uint8_t>(field[I])].digit),
-   ...);
-}
 }  // namespace row_detail
-
-// WholeNumberOf a field of N characters. While they are digits and blanks, as they nearly always
-// are, each character takes the same few steps without a branch; any other character sends the
-// field to the full rule. Always inlined: the walks and the tables of planets read a few such
-// fields for every planet, and a call costs as much as the reading.
-template <std::size_t N>
-[[gnu::always_inline]] inline std::int64_t FixedFieldNumber(std::string_view field) {
-  static_assert(N <= 9, "the product of the scales stays in 32 bits");
-  if (field.size() != N) return row_detail::FullNumberOf(field);
-  std::int64_t value = 0;
-  std::uint32_t scales = 1;
-  row_detail::ReadSteps(field, value, scales, std::make_index_sequence<N>{});
-  if (scales == 0) [[unlikely]] {
-    return row_detail::FullNumberOf(field);
-  }
-  return value;
-}
 
 // A field of N columns of a line, kept after the reader has moved on, and the part of it a row
 // shows. The field is copied whole at its fixed size, the blanks around the part trimmed a word

@@ -109,7 +109,7 @@ template <std::size_t N>
 inline std::int64_t ColumnsNumber(std::string_view line, int first) {
   const auto start = static_cast<std::size_t>(first - 1);
   if (line.size() >= start + N) return number_detail::WholeNumberOfColumns<N>(line.data() + start);
-  return WholeNumberOf(Field(line, first, N));
+  return WholeNumberOf(Field(line, first, static_cast<int>(N)));
 }
 
 // Up to N characters of a line, kept after the reader has moved on.

@@ -91,6 +91,29 @@ TEST(PutDecimal, WritesWhatToCharsWrites) {
   EXPECT_EQ(DecimalText(kMin), "-9223372036854775808");
 }
 
+// The fixed-width reading gives what the scan of the full rule gives, for every text of three and
+// four characters made of those that decide it: digits, blanks and what the number rule skips,
+// signs, points and anything else.
+TEST(WholeNumberOfWidth, ReadsEveryFieldAsTheNumberRule) {
+  const std::string alphabet = " 07\t\n-+.a";
+  std::string text(4, ' ');
+  for (const char a : alphabet) {
+    for (const char b : alphabet) {
+      for (const char c : alphabet) {
+        for (const char d : alphabet) {
+          text = {a, b, c, d};
+          const std::string_view three = std::string_view(text).substr(1);
+          ASSERT_EQ(WholeNumberOfWidth<4>(text), number_detail::WholeNumberOfScanned(text))
+              << '"' << text << '"';
+          ASSERT_EQ(WholeNumberOfWidth<3>(three), number_detail::WholeNumberOfScanned(three));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(WholeNumberOfWidth<7>("1234567"), 1234567);
+  EXPECT_EQ(WholeNumberOfWidth<4>("12"), 12) << "a shorter text is read whole";
+}
+
 TEST(RightAligned, PadsInFrontOrKeepsTheLastCharacters) {
   EXPECT_EQ(RightAligned(75, 4), "  75");
   EXPECT_EQ(RightAligned(-1, 4), "  -1");

@@ -194,27 +194,6 @@ TEST(PlanetRows, NameAndStarbaseAsTheLineReadsThem) {
   }
 }
 
-// The fixed-width reading gives WholeNumberOf for every text of four characters made of those that
-// decide it: digits, blanks and what the number rule skips, signs, points and anything else.
-TEST(PlanetRows, FixedFieldsReadAsTheNumberRule) {
-  const std::string alphabet = " 07\t\n-+.a";
-  std::string text(4, ' ');
-  for (const char a : alphabet) {
-    for (const char b : alphabet) {
-      for (const char c : alphabet) {
-        for (const char d : alphabet) {
-          text = {a, b, c, d};
-          ASSERT_EQ(FixedFieldNumber<4>(text), WholeNumberOf(text)) << '"' << text << '"';
-          ASSERT_EQ(FixedFieldNumber<3>(std::string_view(text).substr(1)),
-                    WholeNumberOf(std::string_view(text).substr(1)));
-        }
-      }
-    }
-  }
-  EXPECT_EQ(FixedFieldNumber<7>("1234567"), 1234567);
-  EXPECT_EQ(FixedFieldNumber<4>("12"), 12) << "a shorter text is read whole";
-}
-
 // Every planet of generated reports, across the reader's blocks, as the generator made it.
 TEST(PlanetRows, EveryPlanetOfAGeneratedReport) {
   const bench::GeneratedReport generated =
