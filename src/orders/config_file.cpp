@@ -446,9 +446,11 @@ void ConfigFile::SavePermanentItem(const ConfigPlanet& planet, int field, std::s
   PutPadded<kKeyLength>(item, text);
   if (field != kStartingCreditsField) {
     using number_detail::WholeNumberOfColumns;
+    const std::string_view total(buffer + kTotalAt, kTotalLength);
+    const std::string_view unit(item, kKeyLength);
     PutTotal(buffer + kTotalAt,
-             WholeNumberOfColumns<kTotalLength>(buffer + kTotalAt) +
-                 WholeNumberOfColumns<2>(item) * WholeNumberOfColumns<4>(item + 2));
+             WholeNumberOfColumns<kTotalLength>(total.begin()) +
+                 WholeNumberOfColumns<2>(unit.begin()) * WholeNumberOfColumns<4>(unit.begin() + 2));
   }
   PutPadded<kFigureLength>(buffer + kFigureAt, planet.planetFigure);
 }

@@ -66,11 +66,11 @@ inline bool ReadPlainDigits(std::string_view text, std::int64_t& value) {
   return true;
 }
 
-// WholeNumberOf for the N characters at `at`, N at most 9. While they are digits and blanks, as
-// they nearly always are, each takes the same few steps without a branch (the product of the
+// WholeNumberOf for the N characters from `at` on, N at most 9. While they are digits and blanks,
+// as they nearly always are, each takes the same few steps without a branch (the product of the
 // scales stays above 0); any other character sends the text to the full rule.
 template <std::size_t N>
-[[gnu::always_inline]] inline std::int64_t WholeNumberOfColumns(const char* at) {
+[[gnu::always_inline]] inline std::int64_t WholeNumberOfColumns(std::string_view::iterator at) {
   static_assert(N <= 9, "the product of the scales stays in 32 bits");
   std::int64_t value = 0;
   std::uint32_t scales = 1;
@@ -82,7 +82,7 @@ template <std::size_t N>
   }
   (std::make_index_sequence<N>{});
   if (scales == 0) [[unlikely]] {
-    return WholeNumberOfScanned({at, N});
+    return WholeNumberOfScanned({at, at + N});
   }
   return value;
 }
@@ -107,7 +107,7 @@ inline std::int64_t WholeNumberOf(std::string_view text) {
 // planet, so this is always inlined: a call would cost as much as the reading.
 template <std::size_t N>
 [[gnu::always_inline]] inline std::int64_t WholeNumberOfWidth(std::string_view text) {
-  if (text.size() == N) return number_detail::WholeNumberOfColumns<N>(text.data());
+  if (text.size() == N) return number_detail::WholeNumberOfColumns<N>(text.begin());
   return WholeNumberOf(text);
 }
 

@@ -108,7 +108,7 @@ constexpr std::string_view Field(std::string_view line, int first, int length) {
 template <std::size_t N>
 inline std::int64_t ColumnsNumber(std::string_view line, int first) {
   const auto start = static_cast<std::size_t>(first - 1);
-  if (line.size() >= start + N) return number_detail::WholeNumberOfColumns<N>(line.data() + start);
+  if (line.size() >= start + N) return number_detail::WholeNumberOfColumns<N>(line.begin() + start);
   return WholeNumberOf(Field(line, first, static_cast<int>(N)));
 }
 
