@@ -445,12 +445,9 @@ void ConfigFile::SavePermanentItem(const ConfigPlanet& planet, int field, std::s
   char* item = buffer + kKeyLength * static_cast<std::size_t>(field);
   PutPadded<kKeyLength>(item, text);
   if (field != kStartingCreditsField) {
-    using number_detail::WholeNumberOfColumns;
-    const std::string_view total(buffer + kTotalAt, kTotalLength);
-    const std::string_view unit(item, kKeyLength);
     PutTotal(buffer + kTotalAt,
-             WholeNumberOfColumns<kTotalLength>(total.begin()) +
-                 WholeNumberOfColumns<2>(unit.begin()) * WholeNumberOfColumns<4>(unit.begin() + 2));
+             WholeNumberOfWidth<kTotalLength>({buffer + kTotalAt, kTotalLength}) +
+                 WholeNumberOfWidth<2>({item, 2}) * WholeNumberOfWidth<4>({item + 2, 4}));
   }
   PutPadded<kFigureLength>(buffer + kFigureAt, planet.planetFigure);
 }

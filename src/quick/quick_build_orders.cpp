@@ -5,7 +5,6 @@
 #include "orders/order_entry.h"
 #include "orders/run_outputs.h"
 #include "quick/allocate_planet.h"
-#include "report/number.h"
 #include "report/record_cursor.h"
 #include "report/report_line.h"
 
